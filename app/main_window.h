@@ -1,1 +1,58 @@
+// The calculator's working window: eight group boxes, one per figure, and the
+// menu that opens the formula list and the About window.
 #pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+#include "core/form_access.h"
+
+class QRadioButton;
+
+namespace velquist {
+
+class EditBox;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The boundary the calculators reach the window through; texts cross
+  // between Qt's Unicode and the core's GBK here and nowhere else.
+  FormAccess& Form();
+
+  // The control with the window definition's identifier, or nullptr.
+  QWidget* Control(std::string_view name) const;
+
+  // Where the group boxes sit: their coordinates are client coordinates of
+  // this widget, which starts below the menu bar.
+  QWidget* ClientArea() const { return client_; }
+
+ private:
+  void BuildMenu();
+  void BuildGroups();
+  void WireEvents();
+  void WireCalculator(std::string_view button, void (*calculate)(FormAccess&));
+  void WireRadio(std::string_view radio, void (MainWindow::*effect)());
+  void ClearCircleBoxes();
+  void ResetRectangleHeight();
+  void ClearRectangleHeight();
+
+  QWidget* client_ = nullptr;
+  QHash<QString, QWidget*> controls_;
+  std::unique_ptr<FormAccess> form_;
+};
+
+// The creation handler, run once while the new window is still hidden: turns
+// on the control skin, points the global π text at the program's constant and
+// attaches the two tooltips.
+void OnMainWindowCreated(MainWindow& window);
+
+}  // namespace velquist
