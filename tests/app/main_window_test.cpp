@@ -1,0 +1,374 @@
+// The main window driven as a user drives it: its initial state and layout,
+// every group's results and messages, the radio side effects, the menu, and
+// the texts crossing into the core as GBK.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+
+#include <bit>
+#include <cstdint>
+#include <set>
+
+#include "app/balloon_tooltip.h"
+#include "app/edit_box.h"
+#include "app/gbk_codec.h"
+#include "app/main_window.h"
+#include "app/window_opening.h"
+#include "core/global_state.h"
+#include "tests/app/ui_test_support.h"
+
+using velquist::EditBox;
+using velquist::OpenedWindow;
+using velquist::WindowDefinition;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  velquist::testing::MessageLog* messages_ = nullptr;
+  velquist::MainWindow* window_ = nullptr;
+
+  template <typename T = QWidget>
+  T* Get(const char* name) {
+    auto* control = qobject_cast<T*>(window_->Control(name));
+    if (control == nullptr) qWarning("no control %s", name);
+    return control;
+  }
+  EditBox* Box(const char* name) { return Get<EditBox>(name); }
+  QRadioButton* Radio(const char* name) { return Get<QRadioButton>(name); }
+
+  void Click(const char* name) { QTest::mouseClick(Get(name), Qt::LeftButton); }
+
+  // Clicks into the box, empties it and types, as a user does.
+  void Type(const char* name, const QString& text) {
+    EditBox* box = Box(name);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+  }
+
+  QStringList Shown() const {
+    QStringList shown;
+    for (const auto& m : messages_->shown) {
+      shown << QStringLiteral("%1 | %2 | %3").arg(m.text, m.caption).arg(m.style);
+    }
+    return shown;
+  }
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void init() {
+    messages_ = new velquist::testing::MessageLog;
+    QVERIFY(velquist::OpenWindow(WindowDefinition::MainWindow, false));
+    window_ = static_cast<velquist::MainWindow*>(OpenedWindow(WindowDefinition::MainWindow));
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+  }
+
+  void cleanup() {
+    velquist::testing::CloseEverything();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    delete messages_;
+  }
+
+  void opensWithTheDefinitionsTextsAndSelections() {
+    const std::set<QString> selected = {"圆周长", "矩形周长", "三角形周长", "平行四边形周长",
+                                        "梯形周长", "圆柱表面积", "圆锥表面积", "三角形周长5"};
+    const std::set<QString> places = {"圆周率小数点编辑框", "圆周率小数点编辑框1",
+                                      "圆周率小数点编辑框2", "圆周率小数点编辑框3"};
+    const auto radios = window_->findChildren<QRadioButton*>();
+    QCOMPARE(radios.size(), 18);
+    for (QRadioButton* r : radios) QCOMPARE(r->isChecked(), selected.count(r->objectName()) == 1);
+
+    const auto boxes = window_->findChildren<EditBox*>();
+    QCOMPARE(boxes.size(), 28);
+    int results = 0;
+    for (EditBox* box : boxes) {
+      const QString name = box->objectName();
+      const bool isResult = box->mode() == velquist::EditInputMode::ReadOnly;
+      results += isResult;
+      const QString expected = name == QStringLiteral("矩形高") ? QStringLiteral("1")
+                               : places.count(name)          ? QStringLiteral("2")
+                                                             : QString();
+      QCOMPARE(box->text(), expected);
+      QCOMPARE(box->cursorPosition(), 0);
+      QCOMPARE(box->mode() == velquist::EditInputMode::IntegerText, places.count(name) == 1);
+      QCOMPARE(box->isReadOnly(), isResult);
+      // A screen reader announces the box by its label.
+      QVERIFY2(!box->accessibleName().isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(results, 8);
+    QCOMPARE(Box("圆直径编辑框")->accessibleName(), QStringLiteral("圆 的 直 径"));
+    QCOMPARE(Box("圆柱高")->accessibleName(), QStringLiteral("圆   柱   高"));
+    QCOMPARE(Box("三角形计算结果5")->accessibleName(), QStringLiteral("计 算 结 果"));
+    for (QPushButton* b : window_->findChildren<QPushButton*>()) {
+      QVERIFY(!b->isDefault() && !b->autoDefault());
+    }
+  }
+
+  void menuHasHelpWithTwoItems() {
+    const auto menus = window_->menuBar()->actions();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus[0]->text(), QStringLiteral("帮助"));
+    const auto items = menus[0]->menu()->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QStringLiteral("查看运算公式"));
+    QCOMPARE(items[1]->text(), QStringLiteral("关于"));
+    for (QAction* a : items) QVERIFY(a->shortcut().isEmpty() && !a->isCheckable());
+  }
+
+  // Controls sit at client coordinates of their group box, the client area
+  // starts below the menu bar, and nothing is cut off.
+  void layoutKeepsEveryControlWhole() {
+    QWidget* client = window_->ClientArea();
+    QCOMPARE(client->mapTo(window_, QPoint(0, 0)).y(), window_->menuBar()->height());
+    const auto groups = client->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(groups.size(), 8);
+    for (QGroupBox* g : groups) {
+      QVERIFY2(client->rect().contains(g->geometry()), qPrintable(g->objectName()));
+      for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = c->objectName();
+        QVERIFY2(g->rect().contains(c->geometry()), qPrintable(name));
+        if (qobject_cast<QLabel*>(c) || qobject_cast<QRadioButton*>(c)) {
+          QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(name));
+          QVERIFY2(c->fontMetrics().height() <= c->height(), qPrintable(name));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(c)) {
+          // Qt's size hint asks for a dialog button's minimum width; what
+          // matters is that the caption fits inside the button's margins.
+          const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+          QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 2 * margin <= button->width(),
+                   qPrintable(name));
+        }
+        if (auto* box = qobject_cast<EditBox*>(c)) {
+          const int edge = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+          QCOMPARE(box->width(), 104);
+          QVERIFY2(box->height() >= std::max(20, box->fontMetrics().height() + 2 * edge),
+                   qPrintable(name));
+        }
+      }
+    }
+    QCOMPARE(Get<QGroupBox>("分组框2")->geometry(), QRect(24, 170, 208, 192));
+    QCOMPARE(Get<QGroupBox>("分组框2")->title(), QStringLiteral("矩形的**、长方体、正方体的**"));
+    QCOMPARE(Get("矩形周长")->geometry(), QRect(12, 22, 48, 24));
+    QCOMPARE(Get("矩形表面积")->geometry(), QRect(140, 24, 60, 24));
+    QCOMPARE(Get("矩形计算")->geometry(), QRect(76, 48, 124, 24));
+    QCOMPARE(Get("圆柱表面积")->geometry(), QRect(12, 24, 60, 24));
+    QCOMPARE(Get("矩形高")->pos(), QPoint(92, 126));
+  }
+
+  void roadOfOneRequest() {
+    Type("圆直径编辑框", QStringLiteral("10"));
+    Click("圆计算");
+    QCOMPARE(Box("圆计算结果编辑框")->text(), QStringLiteral("31.4"));
+    QCOMPARE(Shown(), QStringList());
+    const velquist::GlobalState& state = velquist::TheGlobalState();
+    QCOMPARE(state.TruncatedPiText, std::string("3.14"));
+    QCOMPARE(std::bit_cast<std::uint32_t>(state.PerimeterCell), std::bit_cast<std::uint32_t>(31.4f));
+    QCOMPARE(std::bit_cast<std::uint32_t>(state.AreaCell), std::bit_cast<std::uint32_t>(78.5f));
+  }
+
+  void groupsGiveResultsAndMessages_data() {
+    QTest::addColumn<QString>("radio");      // clicked first, when given
+    QTest::addColumn<QStringList>("inputs"); // "box=text", typed in this order
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("resultBox");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("message");    // "text | caption | style", or empty
+
+    const QString none;
+    const auto missing = [](const char* text) { return QStringLiteral("%1 | 信息： | 0").arg(QString::fromUtf8(text)); };
+    auto row = [](const char* name) { return &QTest::newRow(name); };
+    *row("circle area, places 2, diameter 10") << "圆面积" << QStringList{"圆直径编辑框=10"} << "圆计算"
+        << "圆计算结果编辑框" << "78.5" << none;
+    *row("circle, places 0 keeps 3.") << none << QStringList{"圆周率小数点编辑框=0", "圆直径编辑框=10"}
+        << "圆计算" << "圆计算结果编辑框" << "30" << none;
+    *row("circle, places 1000") << none << QStringList{"圆周率小数点编辑框=1000", "圆直径编辑框=1"}
+        << "圆计算" << "圆计算结果编辑框" << "3.14159" << none;
+    *row("circle, diameter 0 is rewritten away") << none << QStringList{"圆直径编辑框=0"} << "圆计算"
+        << "圆计算结果编辑框" << "" << missing("请输入圆的直径");
+    *row("circle, no places") << none << QStringList{"圆周率小数点编辑框=", "圆直径编辑框=10"} << "圆计算"
+        << "圆计算结果编辑框" << "" << missing("请输入小数点位数");
+    *row("circle, places 1001") << none << QStringList{"圆周率小数点编辑框=1001", "圆直径编辑框=10"}
+        << "圆计算" << "圆计算结果编辑框" << "" << missing("最多可运算到小数点后1000位");
+    *row("circle, places 4294967298 judged unwrapped") << none
+        << QStringList{"圆周率小数点编辑框=4294967298", "圆直径编辑框=10"} << "圆计算"
+        << "圆计算结果编辑框" << "" << missing("最多可运算到小数点后1000位");
+    *row("circle, places -1") << none << QStringList{"圆周率小数点编辑框=-1", "圆直径编辑框=10"}
+        << "圆计算" << "圆计算结果编辑框" << "" << missing("小数点位数不能为负数");
+
+    *row("rectangle perimeter 3 by 4") << none << QStringList{"矩形长=3", "矩形宽=4"} << "矩形计算"
+        << "矩形计算结果" << "14" << none;
+    *row("rectangle area 3 by 4") << "矩形面积" << QStringList{"矩形长=3", "矩形宽=4"} << "矩形计算"
+        << "矩形计算结果" << "12" << none;
+    *row("cuboid surface 3, 4, 5") << "矩形表面积" << QStringList{"矩形长=3", "矩形宽=4", "矩形高=5"}
+        << "矩形计算" << "矩形计算结果" << "94" << none;
+    *row("cuboid volume 3, 4, 5") << "矩形体积" << QStringList{"矩形长=3", "矩形宽=4", "矩形高=5"}
+        << "矩形计算" << "矩形计算结果" << "60" << none;
+    *row("cuboid volume without height") << "矩形体积" << QStringList{"矩形长=3", "矩形宽=4"}
+        << "矩形计算" << "矩形计算结果" << "" << missing("请输入矩形高");
+    *row("rectangle without length") << none << QStringList{"矩形宽=4"} << "矩形计算" << "矩形计算结果"
+        << "" << missing("请输入矩形长");
+    *row("rectangle without width") << none << QStringList{"矩形长=3"} << "矩形计算" << "矩形计算结果"
+        << "" << missing("请输入矩形宽");
+
+    *row("triangle area 3, 4") << "三角形面积" << QStringList{"三角形底=3", "三角形高=4"} << "三角型计算"
+        << "三角形计算结果" << "6" << none;
+    *row("triangle perimeter note") << none << QStringList{"三角形底=3", "三角形高=4"} << "三角型计算"
+        << "三角形计算结果" << "" << "三角形周长等于三条边之和 | 计算结果 | 64";
+    *row("triangle without base") << none << QStringList{"三角形高=4"} << "三角型计算" << "三角形计算结果"
+        << "" << missing("请输入三角形底");
+    *row("triangle without height") << none << QStringList{"三角形底=3"} << "三角型计算"
+        << "三角形计算结果" << "" << missing("请输入三角形高");
+
+    *row("parallelogram area 3, 4") << "平行四边形面积" << QStringList{"平行四边形底=3", "平行四边形高=4"}
+        << "三角型计算1" << "平行四边形计算结果" << "12" << none;
+    *row("parallelogram perimeter note") << none << QStringList{"平行四边形底=3", "平行四边形高=4"}
+        << "三角型计算1" << "平行四边形计算结果" << "" << "平行四边形周长等于四条边之和 | 计算结果 | 64";
+    *row("parallelogram without base") << none << QStringList{"平行四边形高=4"} << "三角型计算1"
+        << "平行四边形计算结果" << "" << missing("请输入平行四边形的底");
+    *row("parallelogram without height") << none << QStringList{"平行四边形底=3"} << "三角型计算1"
+        << "平行四边形计算结果" << "" << missing("请输入平行四边形的高");
+
+    *row("trapezoid area 2, 4, 3") << "梯形面积" << QStringList{"梯形上底=2", "梯形下底=4", "梯形高=3"}
+        << "三角型计算2" << "梯形计算结果" << "9" << none;
+    *row("trapezoid perimeter note") << none << QStringList{"梯形上底=2", "梯形下底=4", "梯形高=3"}
+        << "三角型计算2" << "梯形计算结果" << "" << missing("梯形周长计算公式为:上底+下底+两腰之和");
+    *row("trapezoid without upper base") << none << QStringList{"梯形下底=4", "梯形高=3"} << "三角型计算2"
+        << "梯形计算结果" << "" << missing("请输入梯形的上底");
+    *row("trapezoid without lower base") << none << QStringList{"梯形上底=2", "梯形高=3"} << "三角型计算2"
+        << "梯形计算结果" << "" << missing("请输入梯形的下底");
+    *row("trapezoid without height") << none << QStringList{"梯形上底=2", "梯形下底=4"} << "三角型计算2"
+        << "梯形计算结果" << "" << missing("请输入梯形的高");
+
+    *row("cylinder paused") << none << QStringList{"圆柱底面半径=1", "圆柱高=2"} << "三角型计算3"
+        << "圆柱计算结果" << "" << missing("暂停");
+    *row("cone paused") << "圆锥体积" << QStringList{} << "三角型计算4" << "圆锥计算结果" << ""
+        << missing("暂停");
+    *row("sphere paused") << none << QStringList{"圆直径编辑框1=3"} << "三角型计算5" << "三角形计算结果5"
+        << "" << missing("暂停");
+  }
+
+  void groupsGiveResultsAndMessages() {
+    QFETCH(QString, radio);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, button);
+    QFETCH(QString, resultBox);
+    QFETCH(QString, result);
+    QFETCH(QString, message);
+
+    if (!radio.isEmpty()) Click(radio.toUtf8().constData());
+    for (const QString& input : inputs) {
+      const qsizetype eq = input.indexOf(u'=');
+      Type(input.left(eq).toUtf8().constData(), input.mid(eq + 1));
+    }
+    Click(button.toUtf8().constData());
+    QCOMPARE(Box(resultBox.toUtf8().constData())->text(), result);
+    QCOMPARE(Shown(), message.isEmpty() ? QStringList() : QStringList{message});
+  }
+
+  void circleRadiosEmptyDiameterAndResult() {
+    for (const char* radio : {"圆面积", "圆面积", "圆周长"}) {
+      Type("圆直径编辑框", QStringLiteral("10"));
+      Click("圆计算");
+      QVERIFY(!Box("圆计算结果编辑框")->text().isEmpty());
+      // Also when the radio button was selected already.
+      Click(radio);
+      QVERIFY(Radio(radio)->isChecked());
+      QCOMPARE(Box("圆直径编辑框")->text(), QString());
+      QCOMPARE(Box("圆计算结果编辑框")->text(), QString());
+    }
+  }
+
+  void rectangleRadiosSetTheHeight() {
+    Click("矩形体积");
+    QCOMPARE(Box("矩形高")->text(), QString());
+    Click("矩形面积");
+    QCOMPARE(Box("矩形高")->text(), QStringLiteral("1"));
+    Type("矩形高", QStringLiteral("7"));
+    Click("矩形表面积");
+    QCOMPARE(Box("矩形高")->text(), QStringLiteral("7"));
+    Click("矩形周长");
+    QCOMPARE(Box("矩形高")->text(), QStringLiteral("1"));
+  }
+
+  void radioGroupsAreIndependent() {
+    const char* second[] = {"圆面积", "矩形体积", "三角形面积", "平行四边形面积",
+                            "梯形面积", "圆柱体积", "圆锥体积", "三角形面积5"};
+    std::set<QString> clicked;
+    for (const char* radio : second) {
+      Click(radio);
+      clicked.insert(QString::fromUtf8(radio));
+      // Every group keeps its own selection: exactly the ones clicked so far
+      // moved away from the first button.
+      int checked = 0;
+      for (QRadioButton* r : window_->findChildren<QRadioButton*>()) checked += r->isChecked();
+      QCOMPARE(checked, 8);
+      for (const QString& c : clicked) QVERIFY(Radio(c.toUtf8().constData())->isChecked());
+    }
+  }
+
+  void formCrossesBetweenUnicodeAndGbk() {
+    velquist::FormAccess& form = window_->Form();
+    // "请输入" in GBK, written into a read-only box and read back unchanged.
+    const std::string gbk = "\xC7\xEB\xCA\xE4\xC8\xEB";
+    form.WriteText("三角形计算结果", gbk);
+    QCOMPARE(Box("三角形计算结果")->text(), QStringLiteral("请输入"));
+    QCOMPARE(form.ReadText("三角形计算结果"), gbk);
+    // A pasted character GBK cannot hold reaches the core as one byte that
+    // ends the number.
+    Box("矩形长")->setText(QStringLiteral("12\U0001F600" "3"));
+    QCOMPARE(form.ReadText("矩形长"), std::string("12?3"));
+    QVERIFY(form.IsSelected("圆周长"));
+    QVERIFY(!form.IsSelected("圆面积"));
+    QVERIFY(!form.IsSelected("圆计算"));
+  }
+
+  void tooltipsOnDiameterAndHeight() {
+    const velquist::TooltipHost* host = velquist::TooltipHost::Existing();
+    QVERIFY(host != nullptr);
+    QCOMPARE(host->ToolLines(Box("圆直径编辑框")),
+             (QStringList{"圆周长公式=直径*π", "圆面积公式=π*(半径的平方)", "圆的半径=直径/2"}));
+    // A volume needs the real height, so the tip speaks of perimeter and area.
+    QCOMPARE(host->ToolLines(Box("矩形高")), QStringList{"计算周长和面积时此项直接填1就可以了"});
+  }
+
+  void menuOpensFormulaModelessAndAboutModal() {
+    QMenuBar* bar = window_->menuBar();
+    QMenu* help = bar->actions()[0]->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[0]).center());
+    QTRY_VERIFY(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(help->actions()[0]).center());
+    QTRY_VERIFY(OpenedWindow(WindowDefinition::FormulaWindow) != nullptr);
+    // Modeless: the main window keeps working.
+    QVERIFY(window_->isEnabled());
+    Type("矩形长", QStringLiteral("3"));
+    QCOMPARE(Box("矩形长")->text(), QStringLiteral("3"));
+
+    bool aboutWasModal = false;
+    velquist::testing::WhenModalShown([&](QWidget* modal) {
+      aboutWasModal = modal == OpenedWindow(WindowDefinition::AboutWindow);
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    help->actions()[1]->trigger();
+    QVERIFY(aboutWasModal);
+    QCOMPARE(OpenedWindow(WindowDefinition::AboutWindow), nullptr);
+  }
+
+  void doubleClickOnEmptyAreaDoesNothing() {
+    QTest::mouseDClick(window_->ClientArea(), Qt::LeftButton, {}, QPoint(700, 540));
+    QTest::qWait(20);
+    QCOMPARE(OpenedWindow(WindowDefinition::FormulaWindow), nullptr);
+    QCOMPARE(velquist::testing::OpenTopLevels().size(), 1);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
