@@ -2,9 +2,14 @@
 keyboard: what moves the focus, what selects and what clicks.
 
 Each case starts from a fresh program, so that no selection or focus is left
-from another."""
+from another. The focus each case waits for differs from where its click put
+it; where it arrives before the last key (a Space on the reached control), the
+texts and selections waited for are those only that key gives. Enter, which
+changes nothing, is followed by a Tab."""
 
-from desktop_session import Session, expect, main, run_table
+import unittest
+
+from harness import SessionCase, main, wait_for
 import main_window as mw
 
 # name, control clicked first, what is typed into it first (None: nothing),
@@ -23,34 +28,46 @@ CASES = [
      ["矩形表面积"]),
     ("Space on a button clicks it", "圆直径编辑框", "10", ["Tab", "Tab", "space"], "圆计算",
      {"圆计算结果编辑框": "31.4"}, []),
-    ("Enter on a button does nothing", "圆直径编辑框", "10", ["Tab", "Tab", "Return"], "圆计算",
-     {"圆计算结果编辑框": ""}, []),
+    # Enter changes nothing; the Tab after it, which moves on from the
+    # button, shows it was handled, and where.
+    ("Enter on a button does nothing", "圆直径编辑框", "10", ["Tab", "Tab", "Return", "Tab"],
+     "圆面积", {"圆计算结果编辑框": ""}, []),
     ("Space on a radio button selects it", "圆直径编辑框", "10",
      ["Tab", "Tab", "Tab", "space"], "圆面积", {"圆直径编辑框": ""}, ["圆面积"]),
 ]
 
 
-def body(program):
-    with Session(program) as s:
-        def run(case):
-            _, start, typed, keys, focused, texts, selected = case
-            s.click_control(mw.find(s, start))
-            if typed is not None:
-                s.type_text(typed)
-            s.key(*keys, settle=0.3)
-            target = mw.find(s, focused)
-            expect(lambda: s.is_focused(target), True, f"focus on {focused}")
-            for identifier, text in texts.items():
-                box = mw.find(s, identifier)
-                expect(lambda: s.text(box), text, identifier)
-            for identifier in selected:
-                group = mw.CONTROLS[identifier][0]
-                chosen = [r for r in mw.RADIOS if mw.CONTROLS[r][0] == group
-                          and s.is_checked(mw.find(s, r))]
-                expect(lambda: chosen, [identifier], f"selected in {group}")
+class Navigation(SessionCase):
+    fresh_program = True
 
-        return run_table("navigation", CASES, run, reset=s.restart_program)
+    def check(self, start, typed, keys, focused, texts, selected):
+        s = self.session
+        first = mw.find(s, start)
+        s.click_control(first)
+        # The click handled first: the opening focus may be where a case ends.
+        wait_for(lambda: s.is_focused(first), True, f"focus on {start} after the click")
+        if typed is not None:
+            s.type_text(typed)
+        s.key(*keys)
+        target = mw.find(s, focused)
+        wait_for(lambda: s.is_focused(target), True, f"focus on {focused}")
+        # A Space after the focus has arrived is handled later still.
+        for identifier, text in texts.items():
+            box = mw.find(s, identifier)
+            wait_for(lambda: s.text(box), text, identifier)
+        for identifier in selected:
+            group = mw.CONTROLS[identifier][0]
+            radios = [r for r in mw.RADIOS if mw.CONTROLS[r][0] == group]
+            wait_for(lambda: [r for r in radios if s.is_checked(mw.find(s, r))], [identifier],
+                     f"selected in {group}")
 
+
+def _case(row):
+    return lambda self: self.check(*row[1:])
+
+
+for _row in CASES:
+    setattr(Navigation, "test_" + _row[0].replace(" ", "_").replace("'", ""), _case(_row))
 
 if __name__ == "__main__":
-    main(body)
+    main()

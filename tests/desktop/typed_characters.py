@@ -2,12 +2,15 @@
 and on the keypad with Num Lock on and off, as the X server translates them.
 
 Each row types refused keys between accepted ones and ends on an accepted
-one, so the final text shows every key was handled, in order."""
+one, so the final text shows every key was handled, in order; the read-only
+box, which takes none, is left with Tab, and the focus arriving on the next
+control shows the keys before it were handled."""
 
-from desktop_session import Session, expect, main, run_table
+from harness import SessionCase, main, wait_for
 import main_window as mw
 
 NUMBER, INTEGER, RESULT = "圆直径编辑框", "圆周率小数点编辑框", "圆计算结果编辑框"
+AFTER_RESULT = "圆直径编辑框"  # where Tab goes from the result box
 
 MAIN_KEYS = ["a", "1", "plus", "2", "e", "3", "minus", "space", "4", "period", "comma", "5",
              "E", "6", "7", "8", "9", "0"]
@@ -29,30 +32,35 @@ CASES = [
     ("decimal-places box, keypad, Num Lock on", INTEGER, True, "", KEYPAD, "1234567890-1"),
     ("number box, keypad, Num Lock off", NUMBER, False, "12345", KEYPAD_OFF, "-1245-"),
     ("decimal-places box, keypad, Num Lock off", INTEGER, False, "12345", KEYPAD_OFF, "-1245-"),
-    # Nothing to end on here: the read-only box must simply stay as it is.
-    ("result box, main keyboard and keypad", RESULT, True, "", ["1", "minus", "KP_End", "period"],
-     ""),
+    ("result box, main keyboard and keypad", RESULT, True, "",
+     ["1", "minus", "KP_End", "period"], ""),
 ]
 
 
-def body(program):
-    with Session(program) as s:
-        def run(case):
-            _, identifier, numlock, text, keys, after = case
-            s.numlock(numlock)
-            box = mw.find(s, identifier)
-            s.click_control(box)
-            if identifier != RESULT:
-                s.key("ctrl+a", "BackSpace", settle=0)
-                if text:
-                    s.type_text(text, settle=0)
-                s.key("Home", settle=0)
-            expect(lambda: (s.text(box), s.caret(box)), (text, 0), "setting up")
-            s.key(*keys, settle=0.3)
-            expect(lambda: s.text(box), after, "text")
-
-        return run_table("typed characters", CASES, run)
+class TypedCharacters(SessionCase):
+    def test_rules(self):
+        s = self.session
+        for name, identifier, numlock, text, keys, after in CASES:
+            with self.subTest(name):
+                s.numlock(numlock)
+                box = mw.find(s, identifier)
+                s.click_control(box)
+                if identifier != RESULT:
+                    s.key("ctrl+a", "BackSpace")
+                    if text:
+                        s.type_text(text)
+                    s.key("Home")
+                wait_for(lambda: (s.text(box), s.caret(box), s.is_focused(box)),
+                         (text, 0, True), "setting up")
+                s.key(*keys)
+                if identifier == RESULT:
+                    s.key("Tab")
+                    following = mw.find(s, AFTER_RESULT)
+                    wait_for(lambda: s.is_focused(following), True, "the focus after Tab")
+                    self.assertEqual(s.text(box), after, "text")
+                else:
+                    wait_for(lambda: s.text(box), after, "text")
 
 
 if __name__ == "__main__":
-    main(body)
+    main()

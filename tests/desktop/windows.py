@@ -6,7 +6,7 @@ Each case starts from a fresh program."""
 
 import os
 
-from desktop_session import Session, expect, main, run_table, wait_until
+from harness import SessionCase, main, wait_for
 import main_window as mw
 
 MESSAGE_CAPTION = "信息："
@@ -21,89 +21,87 @@ def ok_words():
     return "确定" if os.path.exists(catalogue) else "OK"
 
 
-def body(program):
-    with Session(program) as s:
-        def main_frame():
-            return s.frame(mw.TITLE)
+class Windows(SessionCase):
+    fresh_program = True
 
-        def show_message():
-            s.click_control(mw.find(s, "圆计算"))
-            box = s.wait_frame(MESSAGE_CAPTION)
-            s.wait_window(MESSAGE_CAPTION)
-            texts = [a.name for a in s._walk(box) if s.has_role(a, "label") and a.name]
-            assert texts == [MISSING_DIAMETER], f"message texts {texts}"
-            buttons = [a.name for a in s._walk(box) if s.has_role(a, "push button")]
-            assert buttons == [ok_words()], f"buttons {buttons}"
-            # Task-modal: the main window takes no click and no key meanwhile.
-            diameter = mw.find(s, "圆直径编辑框")
-            s.click_control(diameter)
-            s.type_text("5", settle=0.3)
-            assert s.text(diameter) == "", "the main window took input under the box"
-            assert s.windows(MESSAGE_CAPTION), "the box went away"
-            return box
+    def show_message(self):
+        """The circle's 计算 with no diameter, then a click and a key at the
+        main window, which the box, task-modal, keeps from it: dismissed()
+        shows that they were refused."""
+        s = self.session
+        s.click_control(mw.find(s, "圆计算"))
+        box = s.wait_frame(MESSAGE_CAPTION)
+        s.x.wait_window(MESSAGE_CAPTION)
+        # Keys go where the X server has the focus: the box, once active.
+        wait_for(lambda: s.is_active(box), True, "the box active")
+        self.assertEqual(s.app.texts(box, "label"), [MISSING_DIAMETER], "message texts")
+        self.assertEqual(s.app.texts(box, "push button"), [ok_words()], "buttons")
+        s.click_control(mw.find(s, "圆直径编辑框"))
+        s.type_text("5")
+        return box
 
-        def dismissed():
-            s.window_gone(MESSAGE_CAPTION, 5)
-            # The window takes input again.
-            box = mw.find(s, "圆直径编辑框")
-            s.click_control(box)
-            s.type_text("7")
-            expect(lambda: s.text(box), "7", "typing after the box")
+    def dismissed(self):
+        s = self.session
+        s.app.wait_frame_gone(MESSAGE_CAPTION)
+        # The window takes input again, and took none while the box was up:
+        # the 5 typed then, handled before the box went, is not there.
+        box = mw.find(s, "圆直径编辑框")
+        s.click_control(box)
+        wait_for(lambda: s.is_focused(box), True, "the diameter box focused")
+        s.type_text("7")
+        wait_for(lambda: s.text(box), "7", "typing after the box")
 
-        def by_key(key):
-            def run():
-                show_message()
-                s.key(key)
-                dismissed()
-            return run
+    def test_message_box_enter_dismisses_it(self):
+        self.show_message()
+        self.session.key("Return")
+        self.dismissed()
 
-        def by_mouse():
-            show_message()
-            button = s.control(ok_words(), within=MESSAGE_CAPTION, role="push button")
-            s.click_control(button)
-            dismissed()
+    def test_message_box_space_dismisses_it(self):
+        self.show_message()
+        self.session.key("space")
+        self.dismissed()
 
-        def open_from_menu(item):
-            s.click_control(s.control("帮助", role="menu item"))
-            s.click_control(wait_until(lambda: (s.controls(item, role="menu item") or [None])[0],
-                                       5, what=f"menu item {item}"))
+    def test_message_box_a_click_on_the_button_dismisses_it(self):
+        s = self.session
+        self.show_message()
+        s.click_control(s.control(ok_words(), within=MESSAGE_CAPTION, role="push button"))
+        self.dismissed()
 
-        def escape_main():
-            frame = main_frame()
-            x, y, w, h = s.extents(frame)
-            s.click(x + w - 20, y + h - 20)  # the empty area: gives the window the focus
-            s.key("Escape")
-            code = s.wait_program_end(10)
-            assert code == 0, f"exit code {code}"
+    def test_esc_closes_the_formula_window_only(self):
+        s = self.session
+        s.open_help_item("查看运算公式")
+        s.x.wait_window(FORMULA_TITLE)
+        formula = s.wait_frame(FORMULA_TITLE)
+        wait_for(lambda: s.is_active(formula), True, "the formula window active")
+        s.key("Escape")
+        s.app.wait_frame_gone(FORMULA_TITLE)
+        # The main window lives on and takes input.
+        box = mw.find(s, "圆直径编辑框")
+        s.click_control(box)
+        wait_for(lambda: s.is_focused(box), True, "the diameter box focused")
+        s.type_text("3")
+        wait_for(lambda: s.text(box), "3", "typing into the main window")
+        self.assertTrue(s.program.running(), "the program ended")
 
-        def escape_formula():
-            open_from_menu("查看运算公式")
-            s.wait_window(FORMULA_TITLE)
-            s.wait_frame(FORMULA_TITLE)
-            s.key("Escape")
-            s.window_gone(FORMULA_TITLE, 5)
-            assert s.windows(mw.TITLE), "the main window closed too"
-            assert s.program_process.poll() is None, "the program ended"
+    def test_esc_closes_the_about_window_and_enables_the_main_window(self):
+        s = self.session
+        main_frame = s.frame(mw.TITLE)
+        s.open_help_item("关于")
+        s.x.wait_window(ABOUT_TITLE)
+        about = s.wait_frame(ABOUT_TITLE)
+        wait_for(lambda: s.is_active(about), True, "About active")
+        wait_for(lambda: s.is_enabled(main_frame), False, "main window disabled by About")
+        s.key("Escape")
+        s.app.wait_frame_gone(ABOUT_TITLE)
+        wait_for(lambda: s.is_enabled(main_frame), True, "main window enabled again")
 
-        def escape_about():
-            open_from_menu("关于")
-            s.wait_window(ABOUT_TITLE)
-            expect(lambda: s.is_enabled(main_frame()), False, "main window disabled by About")
-            s.key("Escape")
-            s.window_gone(ABOUT_TITLE, 5)
-            expect(lambda: s.is_enabled(main_frame()), True, "main window enabled again")
-
-        cases = [
-            ("message box: Enter dismisses it", by_key("Return")),
-            ("message box: Space dismisses it", by_key("space")),
-            ("message box: a click on the button dismisses it", by_mouse),
-            ("Esc closes the formula window only", escape_formula),
-            ("Esc closes the About window and enables the main window", escape_about),
-            ("Esc closes the main window and ends the program with 0", escape_main),
-        ]
-
-        return run_table("windows", cases, lambda case: case[1](), s.restart_program)
+    def test_esc_closes_the_main_window_and_ends_the_program_with_0(self):
+        s = self.session
+        x, y, w, h = s.extents(s.frame(mw.TITLE))
+        s.click(x + w - 20, y + h - 20)  # the empty area: gives the window the focus
+        s.key("Escape")
+        self.assertEqual(s.wait_program_end(), 0, "exit code")
 
 
 if __name__ == "__main__":
-    main(body)
+    main()

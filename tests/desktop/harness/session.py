@@ -1,0 +1,191 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A desktop session for the program: the process's buses, a display server
+(an Xvfb of its own, with or without a window manager, or a headless mutter:
+see mutter.py), a HOME of its own, and the program, restarted between cases
+that need a fresh window while the rest lives on."""
+
+import os
+
+from . import atspi, buses
+from .processes import Processes
+from .program import Program
+from .waiting import HarnessError
+from .xinput import XInput
+from .xserver import load_resources, start_xvfb
+from .xwindows import XWindows
+
+
+class Session:
+    """What every kind of session has: its folder and environment, the
+    program, and the program's accessible view."""
+
+    platform = "xcb"
+
+    def __init__(self, program, *, env=None, home_files=None):
+        self.program_path = program
+        self.buses = buses.shared()
+        self.processes = Processes()
+        self.env = dict(self.buses.env)
+        self.env["HOME"] = os.path.join(self.processes.folder, "home")
+        os.makedirs(self.env["HOME"])
+        for relative, content in (home_files or {}).items():
+            path = os.path.join(self.env["HOME"], relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(content)
+        self.env.update(env or {})
+        self.program = None
+
+    # -- the session's life --------------------------------------------
+
+    def start(self):
+        try:
+            self.start_display()
+            self.start_program()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def start_display(self):
+        raise NotImplementedError
+
+    def stop(self, keep_logs=False):
+        if self.program is not None and self.program.running():
+            self.program.stop()
+        self.program = None
+        self.processes.stop_all(keep_logs)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    # -- the program -------------------------------------------------------
+
+    def program_env(self, extra_env=None):
+        env = dict(self.env)
+        env["QT_QPA_PLATFORM"] = self.platform
+        env.update(extra_env or {})
+        return env
+
+    def start_program(self, extra_env=None, args=()):
+        self.program = Program(self.processes, self.program_path,
+                               self.program_env(extra_env), args)
+        self.program.wait_ready()
+        return self.program
+
+    def restart_program(self, extra_env=None):
+        """A fresh program on the same display and buses: the cheapest way
+        back to the windows' opening state."""
+        if self.program is not None:
+            self.program.stop()
+        return self.start_program(extra_env)
+
+    def wait_program_end(self):
+        code = self.program.wait_end()
+        return code
+
+    # -- what it shows (AT-SPI) --------------------------------------------
+
+    @property
+    def app(self):
+        return self.program.app
+
+    def frame(self, title):
+        return self.app.frame(title)
+
+    def wait_frame(self, title):
+        return self.app.wait_frame(title)
+
+    def control(self, name, within=None, role=None):
+        return self.app.control(name, within, role)
+
+    def controls(self, name, within=None, role=None):
+        return self.app.controls(name, within, role)
+
+    def focused(self):
+        return self.app.focused()
+
+    text = staticmethod(atspi.text)
+    caret = staticmethod(atspi.caret)
+    selection = staticmethod(atspi.selection)
+    is_checked = staticmethod(atspi.is_checked)
+    is_focused = staticmethod(atspi.is_focused)
+    is_enabled = staticmethod(atspi.is_enabled)
+    is_active = staticmethod(atspi.is_active)
+    extents = staticmethod(atspi.extents)
+    has_role = staticmethod(atspi.has_role)
+
+    # -- input, as the session's route takes it -----------------------------
+
+    def key(self, *names):
+        raise NotImplementedError
+
+    def type_text(self, text):
+        self.key(*text)
+
+    def click(self, x, y, button=1):
+        raise NotImplementedError
+
+    def control_centre(self, acc):
+        x, y, w, h = self.extents(acc)
+        return x + w // 2, y + h // 2
+
+    def click_control(self, acc):
+        self.click(*self.control_centre(acc))
+
+    def open_help_item(self, item):
+        """Chooses an item of the menu "帮助" with two clicks."""
+        self.click_control(self.control("帮助", role="menu item"))
+        self.click_control(self.app.wait_control(item, role="menu item"))
+
+
+class XSession(Session):
+    """An Xvfb of the session's own (through scripts/lib/with-xvfb), with the
+    X resources given loaded, and a window manager when one is named (a
+    command that lives as long as the session). Input goes through XTEST
+    into that server, with a round trip after each injection."""
+
+    def __init__(self, program, *, window_manager=None, screen="1024x768x24", dpi=None,
+                 resources=None, env=None, home_files=None):
+        super().__init__(program, env=env, home_files=home_files)
+        self.window_manager = window_manager
+        self.screen, self.dpi, self.resources = screen, dpi, resources
+        self.input = self.x = None
+
+    def start_display(self):
+        self.env["DISPLAY"] = start_xvfb(self.processes, self.env, screen=self.screen,
+                                         dpi=self.dpi)
+        self.input = XInput(self.env["DISPLAY"])
+        self.x = XWindows(self.env["DISPLAY"])
+        if self.resources:
+            load_resources(self.env, self.resources)
+        if self.window_manager:
+            self.processes.start("window-manager", list(self.window_manager), self.env)
+            try:
+                self.x.wait_window_manager()
+            except HarnessError as error:
+                raise HarnessError(f"{error}\n{self.processes.log('window-manager')}") from None
+
+    def stop(self, keep_logs=False):
+        for connection in (self.input, self.x):
+            if connection is not None:
+                connection.close()
+        self.input = self.x = None
+        super().stop(keep_logs)
+
+    def key(self, *names):
+        self.input.key(*names)
+
+    def click(self, x, y, button=1):
+        self.input.click(x, y, button)
+
+    def numlock(self, on):
+        self.input.numlock(on)
+
+    def screenshot(self, path):
+        import subprocess
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=False)

@@ -1,0 +1,146 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The X server's view of the windows: titles, properties, geometry, and what
+a window manager says about them through the EWMH and ICCCM properties it
+sets (frame extents, stacking, the active window, WM_STATE). Every read is a
+round trip to the server, so a wait on one of them is a wait on the server's
+state. Works on any X server, Xwayland included."""
+
+from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib.protocol import event as xevent
+
+from .waiting import wait_until
+
+
+class XWindows:
+    def __init__(self, display_name):
+        self.display = xdisplay.Display(display_name)
+        self.root = self.display.screen().root
+
+    def close(self):
+        self.display.close()
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+    def _window(self, wid):
+        return self.display.create_resource_object("window", wid)
+
+    def property(self, wid, name, kind=X.AnyPropertyType):
+        """The value of a property (a list of numbers, or bytes for a text),
+        or None when the window does not have it."""
+        try:
+            reply = self._window(wid).get_full_property(self.atom(name), kind)
+        except xerror.BadWindow:
+            return None
+        if reply is None:
+            return None
+        return reply.value if isinstance(reply.value, (bytes, str)) else list(reply.value)
+
+    def atom_names(self, wid, name):
+        """A property holding atoms, as their names."""
+        return [self.display.get_atom_name(a) for a in self.property(wid, name) or []]
+
+    def title(self, wid):
+        name = self.property(wid, "_NET_WM_NAME")
+        if name is None:
+            name = self.property(wid, "WM_NAME")
+        if isinstance(name, bytes):
+            return name.decode("utf-8", "replace")
+        return name
+
+    def _all(self, window):
+        try:
+            children = window.query_tree().children
+        except xerror.BadWindow:
+            return
+        for child in children:
+            yield child
+            yield from self._all(child)
+
+    def is_viewable(self, wid):
+        try:
+            return self._window(wid).get_attributes().map_state == X.IsViewable
+        except xerror.BadWindow:
+            return False
+
+    def windows(self, title, visible=True):
+        """Ids of the windows whose title is exactly title (the client
+        windows, under a window manager's frames too)."""
+        found = []
+        for window in self._all(self.root):
+            try:
+                if self.title(window.id) == title and (not visible or self.is_viewable(window.id)):
+                    found.append(window.id)
+            except xerror.BadWindow:
+                continue
+        return found
+
+    def wait_window(self, title):
+        return wait_until(lambda: (self.windows(title) or [None])[0], f'the window "{title}"')
+
+    def wait_gone(self, title):
+        wait_until(lambda: not self.windows(title), f'"{title}" to close')
+
+    def geometry(self, wid):
+        """Left, top, width and height of the window on the screen."""
+        window = self._window(wid)
+        g = window.get_geometry()
+        at = window.translate_coords(self.root, 0, 0)
+        return -at.x, -at.y, g.width, g.height
+
+    def frame(self, wid):
+        """The window with the frame a window manager puts around it (its
+        _NET_FRAME_EXTENTS), or None before the manager has said."""
+        extents = self.property(wid, "_NET_FRAME_EXTENTS")
+        if not extents:
+            return None
+        left, right, top, bottom = extents
+        x, y, w, h = self.geometry(wid)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def root_windows(self, name):
+        return self.property(self.root.id, name) or []
+
+    def stacking(self):
+        """The managed windows, bottom to top."""
+        return self.root_windows("_NET_CLIENT_LIST_STACKING")
+
+    def active(self):
+        active = self.root_windows("_NET_ACTIVE_WINDOW")
+        return active[0] if active and active[0] else None
+
+    def wm_state(self, wid):
+        """"Normal", "Iconic" or "Withdrawn", as the window manager set it."""
+        state = self.property(wid, "WM_STATE")
+        return {0: "Withdrawn", 1: "Normal", 3: "Iconic"}.get(state[0]) if state else None
+
+    def user_time(self, wid):
+        """_NET_WM_USER_TIME: the time of the last input the client took in
+        that window; it changes when the client has read a press."""
+        value = self.property(wid, "_NET_WM_USER_TIME")
+        return value[0] if value else None
+
+    def _message(self, wid, name, data):
+        message = xevent.ClientMessage(window=self._window(wid), client_type=self.atom(name),
+                                       data=(32, (data + [0] * 5)[:5]))
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.display.sync()
+
+    def minimise(self, wid):
+        """Asks the window manager to iconify the window (ICCCM)."""
+        self._message(wid, "WM_CHANGE_STATE", [3])
+
+    def activate(self, wid):
+        """Asks the window manager to activate the window, as a pager would."""
+        self._message(wid, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+
+    def window_manager_running(self):
+        """Whether a window manager has taken the screen: it owns WM_S0
+        (ICCCM) and has put up its EWMH check window, which it does once it
+        manages the screen."""
+        return (self.display.get_selection_owner(self.atom("WM_S0")) != X.NONE
+                and bool(self.root_windows("_NET_SUPPORTING_WM_CHECK")))
+
+    def wait_window_manager(self):
+        wait_until(self.window_manager_running, "the window manager to take the screen")
