@@ -42,10 +42,8 @@ class Navigation(SessionCase):
 
     def check(self, start, typed, keys, focused, texts, selected):
         s = self.session
-        first = mw.find(s, start)
-        s.click_control(first)
         # The click handled first: the opening focus may be where a case ends.
-        wait_for(lambda: s.is_focused(first), True, f"focus on {start} after the click")
+        s.focus_control(mw.find(s, start))
         if typed is not None:
             s.type_text(typed)
         s.key(*keys)

@@ -15,14 +15,13 @@ stacking list and active window, and the EWMH properties it sets).
 - "查看运算公式" brings the open formula window forward from behind the main
   window and activates it.
 
+A click on the main window is known to be handled once the program has
+read it (its _NET_WM_USER_TIME changes): openbox, which holds every click on
+a window until it has dealt with it, lets it through only then.
+
 Each case starts from a fresh program."""
 
-import re
-import shutil
-import subprocess
-import sys
-
-from desktop_session import Session, expect, main, run_table, wait_until
+from harness import SessionCase, main, wait_for, wait_until
 import main_window as mw
 
 SCREEN = (1024, 768)
@@ -39,182 +38,134 @@ def centred(size):
     return ((SCREEN[0] - size[0]) // 2, (SCREEN[1] - size[1]) // 2)
 
 
-def window_ids(text):
-    """The window ids in a property value as xprop prints it."""
-    return [int(h, 16) for h in re.findall(r"0x[0-9a-fA-F]+", text or "")]
+class Openbox(SessionCase):
+    session_options = {"window_manager": ["openbox", "--sm-disable"]}
+    fresh_program = True
 
+    def main_window(self):
+        return self.session.x.wait_window(mw.TITLE)
 
-def body(program):
-    with Session(program, window_manager=["openbox", "--sm-disable"]) as s:
+    def open_about(self):
+        self.session.open_help_item("关于")
+        return self.session.x.wait_window(ABOUT_TITLE)
 
-        def xwininfo(window):
-            out = subprocess.run(["xwininfo", "-id", str(window)], env=s.env,
-                                 capture_output=True, text=True).stdout
+    def open_message(self):
+        self.session.click_control(mw.find(self.session, "圆计算"))
+        return self.session.x.wait_window(MESSAGE_CAPTION)
 
-            def field(name):
-                m = re.search(rf"{name}:\s+(-?\d+)", out)
-                return int(m.group(1)) if m else None
-            state = re.search(r"Map State:\s+(\w+)", out)
-            return {"x": field("Absolute upper-left X"), "y": field("Absolute upper-left Y"),
-                    "width": field("Width"), "height": field("Height"),
-                    "map_state": state.group(1) if state else None}
+    def click_main_corner(self, main):
+        """A click on the main window's empty lower right corner, well away
+        from a box in the middle of the screen; returns once the program has
+        read it."""
+        x = self.session.x
+        before = x.user_time(main)
+        left, top, width, height = x.geometry(main)
+        self.session.click(left + width - 20, top + height - 20)
+        wait_until(lambda: x.user_time(main) != before, "the click to reach the main window")
 
-        def outer_frame(window):
-            """Left, top, width, height of the window with the frame openbox
-            puts around it."""
-            extents = s.xprop(window, "_NET_FRAME_EXTENTS")
-            if extents is None:
-                return None
-            left, right, top, bottom = (int(v) for v in extents.split(","))
-            g = xwininfo(window)
-            return (g["x"] - left, g["y"] - top, g["width"] + left + right,
-                    g["height"] + top + bottom)
+    def test_outer_frames_of_the_three_windows_centred(self):
+        s = self.session
+        main = self.main_window()
+        s.open_help_item("查看运算公式")
+        formula = s.x.wait_window(FORMULA_TITLE)
+        about = self.open_about()
+        for title, window in ((mw.TITLE, main), (FORMULA_TITLE, formula), (ABOUT_TITLE, about)):
+            size = OUTER_SIZES[title]
+            wait_for(lambda: s.x.frame(window), (*centred(size), *size),
+                     f'outer frame of "{title}"')
 
-        def stacking():
-            """The managed windows from bottom to top."""
-            return window_ids(subprocess.run(
-                ["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=s.env,
-                capture_output=True, text=True).stdout.split("=", 1)[-1])
+    def held_above_main(self, open_box):
+        x = self.session.x
+        main = self.main_window()
+        box = open_box()
+        self.assertEqual(x.property(box, "WM_TRANSIENT_FOR"), [main], "WM_TRANSIENT_FOR")
+        self.assertTrue(x.is_viewable(main), "its parent is not shown")
+        self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", x.atom_names(box, "_NET_WM_WINDOW_TYPE"))
+        self.assertIn("_NET_WM_STATE_MODAL", x.atom_names(box, "_NET_WM_STATE"))
 
-        def active():
-            ids = window_ids(subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], env=s.env,
-                                            capture_output=True, text=True).stdout)
-            return ids[0] if ids else None
+    def test_about_transient_for_the_main_window_a_modal_dialog(self):
+        self.held_above_main(self.open_about)
 
-        def wm_state(window):
-            m = re.search(r"window state:\s+(\w+)", s.xprop(window, "WM_STATE") or "")
-            return m.group(1) if m else None
+    def test_message_box_transient_for_the_main_window_a_modal_dialog(self):
+        self.held_above_main(self.open_message)
 
-        def main_window():
-            return s.wait_window(mw.TITLE)
+    def neither_minimise_nor_maximise(self, open_box, title):
+        s, x = self.session, self.session.x
+        main = self.main_window()
+        box = open_box()
+        actions = wait_until(lambda: x.atom_names(box, "_NET_WM_ALLOWED_ACTIONS"),
+                             "_NET_WM_ALLOWED_ACTIONS")
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_VERT", actions)
+        hints = x.property(box, "_MOTIF_WM_HINTS") or []
+        self.assertTrue(hints and hints[0] & MWM_HINTS_FUNCTIONS, f"_MOTIF_WM_HINTS {hints}")
+        functions = hints[1]
+        self.assertFalse(functions & MWM_FUNC_ALL, f"Motif functions {functions:#x}: all")
+        self.assertFalse(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE),
+                         f"Motif functions {functions:#x}")
+        # Minimised anyway (openbox lets the user), it takes the main window
+        # along: nothing is left disabled on the screen without its box, and
+        # the main window brings both back.
+        x.minimise(box)
+        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Iconic", "Iconic"),
+                 "box and main window after minimising the box")
+        x.activate(main)
+        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Normal", "Normal"),
+                 "box and main window after activating the main window")
+        wait_for(lambda: x.stacking()[-1:], [box], "the top window")
+        wait_for(x.active, box, "the active window")
+        s.key("Escape")
+        x.wait_gone(title)
 
-        def open_from_menu(item):
-            s.click_control(s.control("帮助", role="menu item"))
-            s.click_control(wait_until(lambda: (s.controls(item, role="menu item") or [None])[0],
-                                       5, what=f"menu item {item}"))
+    def test_about_neither_maximise_nor_motif_minimise_minimised_with_its_main_window(self):
+        self.neither_minimise_nor_maximise(self.open_about, ABOUT_TITLE)
 
-        def open_about():
-            open_from_menu("关于")
-            return s.wait_window(ABOUT_TITLE)
+    def test_message_box_neither_maximise_nor_motif_minimise_minimised_with_its_main_window(self):
+        self.neither_minimise_nor_maximise(self.open_message, MESSAGE_CAPTION)
 
-        def open_message():
-            s.click_control(mw.find(s, "圆计算"))
-            return s.wait_window(MESSAGE_CAPTION)
+    def click_leaves_box_on_top(self, open_box, title):
+        s, x = self.session, self.session.x
+        main = self.main_window()
+        box = open_box()
+        wait_for(x.active, box, "the active window before the click")
+        self.click_main_corner(main)
+        order = x.stacking()
+        self.assertTrue(main in order and box in order, f"stacking {order}")
+        self.assertGreater(order.index(box), order.index(main),
+                           f"the box went below the main window: {[hex(w) for w in order]}")
+        self.assertEqual(x.active(), box, "the active window after the click")
+        # The box still has the keyboard focus: Esc closes it, and the main
+        # window stays (an Esc reaching it would end the program).
+        s.key("Escape")
+        x.wait_gone(title)
+        box = mw.find(s, "圆直径编辑框")
+        s.focus_control(box)
+        s.type_text("3")
+        wait_for(lambda: s.text(box), "3", "typing into the main window afterwards")
 
-        def frames_and_centring():
-            main = main_window()
-            open_from_menu("查看运算公式")
-            formula = s.wait_window(FORMULA_TITLE)
-            about = open_about()
-            for title, window in ((mw.TITLE, main), (FORMULA_TITLE, formula),
-                                  (ABOUT_TITLE, about)):
-                size = OUTER_SIZES[title]
-                expect(lambda: outer_frame(window), (*centred(size), *size),
-                       f'outer frame of "{title}"', timeout=5)
+    def test_about_stays_on_top_and_focused_after_a_click_on_the_main_window(self):
+        self.click_leaves_box_on_top(self.open_about, ABOUT_TITLE)
 
-        def held_above_main(open_box):
-            def run():
-                main = main_window()
-                box = open_box()
-                parents = window_ids(s.xprop(box, "WM_TRANSIENT_FOR"))
-                assert parents == [main], \
-                    f"WM_TRANSIENT_FOR {[hex(p) for p in parents]}, main window {hex(main)}"
-                assert xwininfo(main)["map_state"] == "IsViewable", "its parent is not shown"
-                types = s.xprop(box, "_NET_WM_WINDOW_TYPE") or ""
-                assert "_NET_WM_WINDOW_TYPE_DIALOG" in types, f"_NET_WM_WINDOW_TYPE {types}"
-                states = s.xprop(box, "_NET_WM_STATE") or ""
-                assert "_NET_WM_STATE_MODAL" in states, f"_NET_WM_STATE {states}"
-            return run
+    def test_message_box_stays_on_top_and_focused_after_a_click_on_the_main_window(self):
+        self.click_leaves_box_on_top(self.open_message, MESSAGE_CAPTION)
 
-        def neither_minimise_nor_maximise(open_box, title):
-            def run():
-                main = main_window()
-                box = open_box()
-                actions = wait_until(lambda: s.xprop(box, "_NET_WM_ALLOWED_ACTIONS"), 5,
-                                     what="_NET_WM_ALLOWED_ACTIONS")
-                assert "MAXIMIZE" not in actions, f"_NET_WM_ALLOWED_ACTIONS {actions}"
-                hints = [int(v, 16) for v in (s.xprop(box, "_MOTIF_WM_HINTS") or "").split(",")]
-                assert hints and hints[0] & MWM_HINTS_FUNCTIONS, f"_MOTIF_WM_HINTS {hints}"
-                functions = hints[1]
-                assert not functions & MWM_FUNC_ALL, f"Motif functions {functions:#x}: all"
-                assert not functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), \
-                    f"Motif functions {functions:#x}"
-                # Minimised anyway (openbox lets the user), it takes the main
-                # window along: nothing is left disabled on the screen without
-                # its box, and the main window brings both back.
-                s.xdotool("windowminimize", str(box))
-                expect(lambda: (wm_state(box), wm_state(main)), ("Iconic", "Iconic"),
-                       "box and main window after minimising the box", timeout=5)
-                s.xdotool("windowactivate", str(main))
-                expect(lambda: (wm_state(box), wm_state(main)), ("Normal", "Normal"),
-                       "box and main window after activating the main window", timeout=5)
-                expect(lambda: stacking()[-1:], [box], "the top window", timeout=5)
-                expect(active, box, "the active window", timeout=5)
-                s.key("Escape")
-                s.window_gone(title, 5)
-            return run
-
-        def click_leaves_box_on_top(open_box, title):
-            def run():
-                main = main_window()
-                box = open_box()
-                expect(active, box, "the active window before the click", timeout=5)
-                g = xwininfo(main)
-                # The main window's empty lower right corner, well away from
-                # the box in the middle of the screen.
-                s.click(g["x"] + g["width"] - 20, g["y"] + g["height"] - 20, settle=0.5)
-                order = stacking()
-                assert main in order and box in order, f"stacking {order}"
-                assert order.index(box) > order.index(main), \
-                    f"the box went below the main window: {[hex(w) for w in order]}"
-                expect(active, box, "the active window after the click", timeout=5)
-                # The box still has the keyboard focus: Esc closes it.
-                s.key("Escape")
-                s.window_gone(title, 5)
-                assert s.windows(mw.TITLE), "the main window closed too"
-            return run
-
-        def formula_brought_forward():
-            main = main_window()
-            open_from_menu("查看运算公式")
-            formula = s.wait_window(FORMULA_TITLE)
-            expect(active, formula, "the active window once the formula window opened",
-                   timeout=5)
-            g = xwininfo(main)
-            # The main window's empty lower right corner, beside the formula
-            # window in the middle of the screen.
-            s.click(g["x"] + g["width"] - 20, g["y"] + g["height"] - 20, settle=0.5)
-            expect(lambda: stacking().index(main) > stacking().index(formula), True,
-                   "the main window above the formula window after a click on it", timeout=5)
-            open_from_menu("查看运算公式")
-            expect(lambda: stacking().index(formula) > stacking().index(main), True,
-                   "the formula window brought above the main window", timeout=5)
-            expect(active, formula, "the active window", timeout=5)
-            assert len(s.windows(FORMULA_TITLE)) == 1, "a second formula window"
-
-        cases = [
-            ("outer frames of the three windows, centred", frames_and_centring),
-            ("About: transient for the main window, a modal dialog", held_above_main(open_about)),
-            ("message box: transient for the main window, a modal dialog",
-             held_above_main(open_message)),
-            ("About: neither maximise nor Motif minimise; minimised with its main window",
-             neither_minimise_nor_maximise(open_about, ABOUT_TITLE)),
-            ("message box: neither maximise nor Motif minimise; minimised with its main window",
-             neither_minimise_nor_maximise(open_message, MESSAGE_CAPTION)),
-            ("About stays on top and focused after a click on the main window",
-             click_leaves_box_on_top(open_about, ABOUT_TITLE)),
-            ("message box stays on top and focused after a click on the main window",
-             click_leaves_box_on_top(open_message, MESSAGE_CAPTION)),
-            ("查看运算公式 brings the formula window forward from behind the main window",
-             formula_brought_forward),
-        ]
-
-        return run_table("openbox", cases, lambda case: case[1](), s.restart_program)
+    def test_formula_window_brought_forward_from_behind_the_main_window(self):
+        s, x = self.session, self.session.x
+        main = self.main_window()
+        s.open_help_item("查看运算公式")
+        formula = x.wait_window(FORMULA_TITLE)
+        wait_for(x.active, formula, "the active window once the formula window opened")
+        # The main window's empty corner, beside the formula window in the
+        # middle of the screen.
+        self.click_main_corner(main)
+        wait_for(lambda: x.stacking().index(main) > x.stacking().index(formula), True,
+                 "the main window above the formula window after a click on it")
+        s.open_help_item("查看运算公式")
+        wait_for(lambda: x.stacking().index(formula) > x.stacking().index(main), True,
+                 "the formula window brought above the main window")
+        wait_for(x.active, formula, "the active window")
+        self.assertEqual(len(x.windows(FORMULA_TITLE)), 1, "a second formula window")
 
 
 if __name__ == "__main__":
-    for tool in ("openbox", "xwininfo"):
-        if shutil.which(tool) is None:
-            print(f"skipped: not installed: {tool}")
-            sys.exit(77)
-    main(body)
+    main(tools=["openbox"])

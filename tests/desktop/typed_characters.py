@@ -44,7 +44,7 @@ class TypedCharacters(SessionCase):
             with self.subTest(name):
                 s.numlock(numlock)
                 box = mw.find(s, identifier)
-                s.click_control(box)
+                s.focus_control(box)
                 if identifier != RESULT:
                     s.key("ctrl+a", "BackSpace")
                     if text:

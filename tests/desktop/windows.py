@@ -46,8 +46,7 @@ class Windows(SessionCase):
         # The window takes input again, and took none while the box was up:
         # the 5 typed then, handled before the box went, is not there.
         box = mw.find(s, "圆直径编辑框")
-        s.click_control(box)
-        wait_for(lambda: s.is_focused(box), True, "the diameter box focused")
+        s.focus_control(box)
         s.type_text("7")
         wait_for(lambda: s.text(box), "7", "typing after the box")
 
@@ -77,8 +76,7 @@ class Windows(SessionCase):
         s.app.wait_frame_gone(FORMULA_TITLE)
         # The main window lives on and takes input.
         box = mw.find(s, "圆直径编辑框")
-        s.click_control(box)
-        wait_for(lambda: s.is_focused(box), True, "the diameter box focused")
+        s.focus_control(box)
         s.type_text("3")
         wait_for(lambda: s.text(box), "3", "typing into the main window")
         self.assertTrue(s.program.running(), "the program ended")

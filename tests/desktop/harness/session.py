@@ -9,7 +9,7 @@ import os
 from . import atspi, buses
 from .processes import Processes
 from .program import Program
-from .waiting import HarnessError
+from .waiting import HarnessError, wait_until
 from .xinput import XInput
 from .xserver import load_resources, start_xvfb
 from .xwindows import XWindows
@@ -136,6 +136,13 @@ class Session:
 
     def click_control(self, acc):
         self.click(*self.control_centre(acc))
+
+    def focus_control(self, acc):
+        """Clicks a control and waits until it has the keyboard focus: keys
+        go where the display server has put the focus, which a window
+        manager may do only after the click."""
+        self.click_control(acc)
+        wait_until(lambda: atspi.is_focused(acc), f'the focus on "{acc.name}"')
 
     def open_help_item(self, item):
         """Chooses an item of the menu "帮助" with two clicks."""
