@@ -2,5 +2,6 @@
 """PLACEHOLDER"""
 
 from .case import SessionCase, main, missing
+from . import mutter
 from .session import Session, XSession
 from .waiting import HarnessError, wait_for, wait_until

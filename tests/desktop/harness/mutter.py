@@ -1,0 +1,279 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""GNOME's compositor, headless, as the session's display server:
+
+    mutter --headless --wayland --virtual-monitor 1024x768 -- REPORTER
+
+in the process's private D-Bus session bus, with PipeWire and WirePlumber
+running in the session for its screen casts. The program runs on it as a
+Wayland client (platform "wayland", with WAYLAND_DEBUG=client in its log)
+or as an X11 client of mutter's Xwayland (platform "xcb").
+
+Input goes through org.gnome.Mutter.RemoteDesktop: a remote-desktop session,
+a screen-cast session linked to it (remote-desktop-session-id), a stream of
+the virtual monitor, Start, then NotifyPointerMotionAbsolute (on the
+stream), NotifyPointerButton and NotifyKeyboardKeysym. Each call's D-Bus
+reply is mutter's acknowledgement, and mutter's one virtual device keeps
+the events in order, so a press always lands where the pointer was moved.
+A headless mutter has no pointer or keyboard until the first event: one of
+each is sent before the program starts. Pictures come from the same
+stream, read from PipeWire with gst-launch-1.0 (pipewiresrc, one buffer,
+raw RGB).
+
+What mutter 43 (Debian 12) needs, found by trying: the packages mutter,
+xwayland, pipewire, wireplumber, gstreamer1.0-pipewire and
+gstreamer1.0-tools; XDG_RUNTIME_DIR (its Wayland, Xwayland-auth and
+PipeWire sockets go there) and DBUS_SESSION_BUS_ADDRESS; nothing else of a
+GNOME session (it warns that org.gnome.SessionManager, locale1 and colord
+are missing, and without a GPU it uses its surfaceless software renderer and
+turns DMA-buffer screen sharing off; all harmless). Without WirePlumber,
+PipeWire never links gst-launch to mutter's stream and no picture comes.
+mutter runs the command given after its options once it is ready, with
+WAYLAND_DISPLAY, DISPLAY (its Xwayland, which it starts at once) and
+XAUTHORITY set, and quits when that command ends: the command reports those
+to this process through a FIFO, then sleeps for the session's life. The
+program's WAYLAND_DEBUG log names objects wl_pointer@3.
+[Debian 13's mutter: see the note at the end of this docstring.]
+"""
+
+import os
+import subprocess
+
+from gi.repository import GLib
+from Xlib import XK
+
+from . import buses, pictures, wayland_log
+from .session import Session
+from .waiting import HarnessError, wait_until
+from .xwindows import XWindows
+
+RD = "org.gnome.Mutter.RemoteDesktop"
+SC = "org.gnome.Mutter.ScreenCast"
+BTN = {1: 0x110, 2: 0x112, 3: 0x111}  # X's button numbers as Linux input codes
+MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
+TOOLS = ["mutter", "Xwayland", "pipewire", "wireplumber", "gst-launch-1.0"]
+
+
+def missing():
+    """What a mutter session needs beyond a plain one, when absent."""
+    import glob
+    import shutil
+    absent = [t for t in TOOLS if shutil.which(t) is None]
+    if not glob.glob("/usr/lib/*/gstreamer-1.0/libgstpipewire.so"):
+        absent.append("gstreamer1.0-pipewire")
+    if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
+        absent.append("qt6-wayland")
+    return absent
+
+
+def keysym(name):
+    value = XK.string_to_keysym(name)
+    if value == 0 and len(name) == 1:
+        value = ord(name)
+    if value == 0:
+        raise ValueError(f"no keysym {name!r}")
+    return value
+
+
+class MutterSession(Session):
+    def __init__(self, program, *, platform="wayland", size="1024x768", env=None,
+                 home_files=None):
+        super().__init__(program, env=env, home_files=home_files)
+        self.platform = platform
+        self.size = tuple(int(v) for v in size.split("x"))
+        self.x = None
+        self.background = None
+
+    # -- the compositor ------------------------------------------------------
+
+    def start_display(self):
+        env = self.env
+        runtime = env["XDG_RUNTIME_DIR"]
+        self.processes.start("pipewire", ["pipewire"], env)
+        wait_until(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")),
+                   "PipeWire's socket")
+        self.processes.start("wireplumber", ["wireplumber"], env)
+        # Windows appear, go and minimise without the default plugin's
+        # zoom and fade (its own switch for tests; GNOME's enable-animations
+        # setting does not reach it), so that a picture shows a window as it
+        # is once mapped.
+        mutter_env = dict(env, MUTTER_DEBUG_DISABLE_ANIMATIONS="1")
+        fifo = os.path.join(self.processes.folder, "mutter-ready")
+        os.mkfifo(fifo)
+        reporter = ('printf "%s\\n" "$WAYLAND_DISPLAY" "$DISPLAY" "$XAUTHORITY" >"$0"; '
+                    'exec sleep infinity')
+        socket = "velquist-" + os.path.basename(self.processes.folder)
+        self.mutter = self.processes.start(
+            "mutter", ["mutter", "--headless", "--wayland", "--wayland-display", socket,
+                       "--virtual-monitor", "x".join(map(str, self.size)),
+                       "--", "sh", "-c", reporter, fifo], mutter_env)
+        # Opening the FIFO waits for mutter's command to write it; if mutter
+        # ends first, nothing ever will, so its end is watched too.
+        fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            report = b""
+            def reported():
+                nonlocal report
+                if self.mutter.poll() is not None:
+                    raise HarnessError(f"mutter ended with {self.mutter.returncode}:\n"
+                                       f"{self.processes.log('mutter')}")
+                try:
+                    report += os.read(fd, 4096)
+                except BlockingIOError:
+                    pass
+                return report.count(b"\n") >= 3
+            wait_until(reported, "mutter to start")
+        finally:
+            os.close(fd)
+        wayland, display, xauthority = report.decode().splitlines()[:3]
+        env.update(WAYLAND_DISPLAY=wayland, DISPLAY=display, XAUTHORITY=xauthority,
+                   XDG_SESSION_TYPE="wayland")
+        os.environ["XAUTHORITY"] = xauthority
+        self.x = XWindows(display)
+        self._start_remote_desktop()
+        # The first events give the seat its pointer and keyboard.
+        self.move(self.size[0] - 1, self.size[1] - 1)
+        self.key("Shift_L")
+        self.background = self.picture(keep_as="background.png")
+
+    def _call(self, path, interface, method, arguments=None, reply=None):
+        return buses.call(self.buses.session_bus, RD if interface.startswith(RD) else SC, path,
+                          interface, method, arguments, reply)
+
+    def _start_remote_desktop(self):
+        bus = self.buses.session_bus
+        self.rd = self._call("/org/gnome/Mutter/RemoteDesktop", RD, "CreateSession",
+                             None, "(o)")[0]
+        session_id = buses.call(bus, RD, self.rd, "org.freedesktop.DBus.Properties", "Get",
+                                GLib.Variant("(ss)", (RD + ".Session", "SessionId")),
+                                "(v)")[0]
+        sc = self._call("/org/gnome/Mutter/ScreenCast", SC, "CreateSession",
+                        GLib.Variant("(a{sv})", ({"remote-desktop-session-id":
+                                                  GLib.Variant("s", session_id)},)), "(o)")[0]
+        # The pointer is left out of the pictures: they show the windows.
+        self.stream = self._call(sc, SC + ".Session", "RecordMonitor",
+                                 GLib.Variant("(sa{sv})", ("", {"cursor-mode":
+                                                                GLib.Variant("u", 0)})),
+                                 "(o)")[0]
+        nodes = []
+        subscription = bus.signal_subscribe(
+            SC, SC + ".Stream", "PipeWireStreamAdded", self.stream, None, 0,
+            lambda *signal: nodes.append(signal[5].unpack()[0]))
+        try:
+            self._call(self.rd, RD + ".Session", "Start")
+            context = GLib.MainContext.default()
+
+            def added():
+                while context.pending():
+                    context.iteration(False)
+                return nodes
+            self.node = wait_until(added, "mutter's screen-cast stream")[0]
+        finally:
+            bus.signal_unsubscribe(subscription)
+
+    def stop(self, keep_logs=False):
+        if self.x is not None:
+            self.x.close()
+            self.x = None
+        super().stop(keep_logs)
+
+    def program_env(self, extra_env=None):
+        env = super().program_env(extra_env)
+        if self.platform == "wayland":
+            env.setdefault("WAYLAND_DEBUG", "client")
+        return env
+
+    # -- input ---------------------------------------------------------------
+
+    def move(self, x, y):
+        self._call(self.rd, RD + ".Session", "NotifyPointerMotionAbsolute",
+                   GLib.Variant("(sdd)", (self.stream, float(x), float(y))))
+        self.pointer = (x, y)
+
+    def button(self, button, pressed):
+        self._call(self.rd, RD + ".Session", "NotifyPointerButton",
+                   GLib.Variant("(ib)", (BTN[button], pressed)))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.button(button, True)
+        self.button(button, False)
+
+    def _keysym(self, value, pressed):
+        self._call(self.rd, RD + ".Session", "NotifyKeyboardKeysym",
+                   GLib.Variant("(ub)", (value, pressed)))
+
+    def key(self, *names):
+        """Presses and releases each key ("Escape", "shift+Tab"); mutter
+        finds the key and the level for a keysym itself."""
+        for name in names:
+            *modifiers, last = name.split("+") if len(name) > 1 else [name]
+            held = [keysym(MODIFIERS[m.lower()]) for m in modifiers]
+            for value in held:
+                self._keysym(value, True)
+            self._keysym(keysym(last), True)
+            self._keysym(keysym(last), False)
+            for value in reversed(held):
+                self._keysym(value, False)
+
+    # -- what mutter shows ---------------------------------------------------
+
+    def picture(self, keep_as=None):
+        """The virtual monitor as mutter paints it now."""
+        raw = os.path.join(self.processes.folder, "picture.rgb")
+        command = ["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}", "num-buffers=1",
+                   "!", "videoconvert", "!", "video/x-raw,format=RGB", "!", "filesink",
+                   f"location={raw}"]
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                timeout=60)
+        if result.returncode != 0:
+            raise HarnessError(f"no picture from mutter: {result.stderr.strip()}")
+        with open(raw, "rb") as f:
+            picture = pictures.Picture(*self.size, f.read())
+        if keep_as:
+            picture.save_png(os.path.join(self.processes.folder, keep_as))
+        return picture
+
+    # -- where the program's windows are (Wayland clients) ---------------------
+
+    def log(self):
+        return self.program.log()
+
+    def windows(self):
+        return wayland_log.windows(self.log())
+
+    def where(self, x, y, home):
+        """Which of the program's windows mutter shows at (x, y), and the
+        point there within its surface: (title, sx, sy), or None for none of
+        them. home is a point on one of its windows, where the pointer goes
+        first, so that the move to (x, y) always brings the program a pointer
+        update (an enter, a motion or a leave, closed by a frame)."""
+        if (x, y) == home:
+            home = (home[0] + 1, home[1])
+        for target in (home, (x, y)):
+            if self.pointer == target:
+                continue
+            start = len(self.log())
+            self.move(*target)
+            updates = wait_until(lambda: wayland_log.pointer_updates(self.log(), start),
+                                 f"the pointer at {target} to reach the program")
+        last = None
+        for message, title, sx, sy in updates[-1]:
+            if message in ("enter", "motion"):
+                last = (title, sx, sy)
+            elif message == "leave":
+                last = None
+        return last
+
+    def find_window(self, title, before, after, home):
+        """Where mutter shows the program's window of that title: its
+        surface's left and top on the screen. The window is looked for in the
+        areas where picture `after` differs from `before`, each probed with
+        the pointer."""
+        for box, points in pictures.changed_areas(before, after):
+            cx, cy = box[0] + box[2] // 2, box[1] + box[3] // 2
+            points = sorted(points, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+            for x, y in points[::max(1, len(points) // 8)]:
+                found = self.where(x, y, home)
+                if found and found[0] == title:
+                    return round(x - found[1]), round(y - found[2])
+        raise AssertionError(f'mutter shows no window "{title}" where the picture changed')

@@ -1,0 +1,197 @@
+"""The program under GNOME's compositor (a headless mutter), judged by what
+mutter shows: its pictures, where its pointer finds the program's windows
+(the program's WAYLAND_DEBUG log says which surface the pointer entered,
+and where within it), and the windows' states through AT-SPI.
+
+On Wayland (QT_QPA_PLATFORM=wayland):
+- the main window shows at its outer size;
+- a message box and the About window are given a parent (set_parent) and
+  stay above the main window after a click on it, keeping the focus, so that
+  Esc still closes them;
+- a box minimised with the button Qt draws on it goes from the screen, and
+  is gone for good only when Esc closes it;
+- "查看运算公式" on the open formula window lying behind the main window
+  brings it to the front.
+Through Xwayland (QT_QPA_PLATFORM=xcb): the main window is mapped, mutter
+frames it, and Esc ends the program with 0.
+
+A click on the program's windows is known to be handled by mutter once the
+program has been sent the press: mutter decides focus and stacking first.
+
+Each case starts from a fresh program on the same compositor."""
+
+import unittest
+
+from harness import SessionCase, main, mutter, wait_for, wait_until
+from harness.pictures import changed_box
+import main_window as mw
+
+MESSAGE_CAPTION = "信息："
+FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
+MAIN_OUTER = (721, 590)
+# The buttons Qt's own frame draws, counted from its right edge: minimise
+# is the third, its centre 63 pixels in and 15 down.
+MINIMISE_BUTTON = (63, 15)
+
+
+class OnWayland(SessionCase):
+    fresh_program = True
+
+    @classmethod
+    def make_session(cls):
+        from harness import case
+        return mutter.MutterSession(case.PROGRAM, platform="wayland")
+
+    def setUp(self):
+        super().setUp()
+        s = self.session
+        main_frame = s.frame(mw.TITLE)
+        wait_for(lambda: s.is_active(main_frame), True, "the main window active")
+        self.main_picture = s.picture()
+        left, top, width, height = changed_box(s.background, self.main_picture)
+        self.main = (left, top, width, height)
+        # Qt's frame: the same width on the left, right and bottom, the
+        # title bar on top; AT-SPI gives the client area's size.
+        _, _, client_width, client_height = s.extents(main_frame)
+        side = (width - client_width) // 2
+        self.client = (left + side, top + height - side - client_height)
+        # A point of the main window's empty lower left corner.
+        self.home = (left + 20, top + height - 20)
+
+    def click_in_main(self, identifier):
+        """A click on a control of the main window; on Wayland its accessible
+        place is counted from the window's client area."""
+        x, y = self.session.control_centre(mw.find(self.session, identifier))
+        self.click_and_wait(self.client[0] + x, self.client[1] + y)
+
+    def click_and_wait(self, x, y):
+        """A click, returning once mutter has sent the program the press."""
+        s = self.session
+        start = len(s.log())
+        s.click(x, y)
+        wait_until(lambda: any(m[0] == "button" for u in
+                               mutter.wayland_log.pointer_updates(s.log(), start) for m in u),
+                   f"the click at ({x}, {y}) to reach the program")
+
+    def open_help_item(self, downs):
+        """The menu "帮助" opened with a click, an item chosen by keys."""
+        x, y = self.session.control_centre(self.session.control("帮助", role="menu item"))
+        self.click_and_wait(self.client[0] + x, self.client[1] + y)
+        self.session.key(*(["Down"] * downs), "Return")
+
+    def shown(self, title, before):
+        """Waits for the program's window of that title to be active, then
+        finds where mutter shows it: its outer rectangle."""
+        s = self.session
+        frame = s.wait_frame(title)
+        wait_for(lambda: s.is_active(frame), True, f'"{title}" active')
+        after = s.picture()
+        left, top = s.find_window(title, before, after, self.home)
+        _, _, width, height = s.extents(frame)
+        main_side = self.client[0] - self.main[0]
+        main_top = self.client[1] - self.main[1]
+        return left, top, width + 2 * main_side, height + main_top + main_side
+
+    def spot_outside(self, inner):
+        """A point of the main window that no part of the inner one covers."""
+        l, t, w, h = self.main
+        il, it, iw, ih = inner
+        for x, y in ((l + 20, t + h - 20), (l + w - 20, t + h - 20), (l + 20, t + 80),
+                     (l + w - 20, t + 80)):
+            if not (il <= x < il + iw and it <= y < it + ih):
+                return x, y
+        raise AssertionError(f"{inner} covers {self.main}")
+
+    def assert_shows(self, x, y, title, what):
+        found = self.session.where(x, y, self.home)
+        self.assertEqual(found and found[0], title, what)
+
+    def test_the_main_window_shows_at_its_outer_size(self):
+        self.assertEqual(self.main[2:], MAIN_OUTER)
+
+    def stays_above(self, open_box, title):
+        s = self.session
+        open_box()
+        box = self.shown(title, self.main_picture)
+        parents = s.windows().parents.get(title, [])
+        self.assertTrue(parents and all(p != "nil" for p in parents),
+                        f"set_parent sent for the box: {parents}")
+        centre = (box[0] + box[2] // 2, box[1] + box[3] // 2)
+        self.assert_shows(*centre, title, "the box before the click")
+        self.click_and_wait(*self.spot_outside(box))
+        self.assert_shows(*centre, title, "the box after a click on the main window")
+        # Still focused: Esc closes it, and the main window stays (an Esc
+        # reaching it would end the program).
+        s.key("Escape")
+        s.app.wait_frame_gone(title)
+        diameter = mw.find(s, "圆直径编辑框")
+        self.click_in_main("圆直径编辑框")
+        wait_for(lambda: s.is_focused(diameter), True, "the diameter box focused")
+        s.type_text("3")
+        wait_for(lambda: s.text(diameter), "3", "typing into the main window afterwards")
+
+    def test_a_message_box_has_a_parent_and_stays_above_the_main_window_after_a_click(self):
+        self.stays_above(lambda: self.click_in_main("圆计算"), MESSAGE_CAPTION)
+
+    def test_about_has_a_parent_and_stays_above_the_main_window_after_a_click(self):
+        self.stays_above(lambda: self.open_help_item(2), ABOUT_TITLE)
+
+    def test_a_minimised_message_box_leaves_the_screen_and_takes_esc(self):
+        s = self.session
+        self.click_in_main("圆计算")
+        box = self.shown(MESSAGE_CAPTION, self.main_picture)
+        centre = (box[0] + box[2] // 2, box[1] + box[3] // 2)
+        self.click_and_wait(box[0] + box[2] - MINIMISE_BUTTON[0], box[1] + MINIMISE_BUTTON[1])
+        wait_until(lambda: MESSAGE_CAPTION in s.windows().minimised, "set_minimized for the box")
+        wait_until(lambda: (s.where(*centre, self.home) or [None])[0] != MESSAGE_CAPTION,
+                   "the box to leave the screen")
+        # A click on the main window, which the box keeps from acting,
+        # must bring the box back to where the user can answer it.
+        self.click_and_wait(*self.spot_outside(box))
+        frame = s.frame(MESSAGE_CAPTION)
+        wait_for(lambda: s.is_active(frame), True, "the box active after a click on the main window")
+        s.key("Escape")
+        s.app.wait_frame_gone(MESSAGE_CAPTION)
+
+    def test_formula_window_behind_the_main_window_brought_forward(self):
+        s = self.session
+        self.open_help_item(1)
+        formula = self.shown(FORMULA_TITLE, self.main_picture)
+        # A point both windows cover, which shows the one on top.
+        l, t = max(formula[0], self.main[0]), max(formula[1], self.main[1])
+        r = min(formula[0] + formula[2], self.main[0] + self.main[2])
+        b = min(formula[1] + formula[3], self.main[1] + self.main[3])
+        self.assertTrue(l < r and t < b, f"the formula window {formula} beside {self.main}")
+        both = ((l + r) // 2, (t + b) // 2)
+        self.assert_shows(*both, FORMULA_TITLE, "on top once opened")
+        self.click_and_wait(*self.spot_outside(formula))
+        main_frame = s.frame(mw.TITLE)
+        wait_for(lambda: s.is_active(main_frame), True, "the main window active after a click")
+        self.assert_shows(*both, mw.TITLE, "on top after a click on the main window")
+        self.open_help_item(1)
+        frame = s.frame(FORMULA_TITLE)
+        wait_for(lambda: s.is_active(frame), True, "the formula window active again")
+        self.assert_shows(*both, FORMULA_TITLE, "on top after 查看运算公式")
+        self.assertEqual(len(s.controls(FORMULA_TITLE, role="frame")), 1,
+                         "a second formula window")
+
+
+class ThroughXwayland(SessionCase):
+    @classmethod
+    def make_session(cls):
+        from harness import case
+        return mutter.MutterSession(case.PROGRAM, platform="xcb")
+
+    def test_mapped_framed_and_esc_ends_the_program(self):
+        s = self.session
+        window = s.x.wait_window(mw.TITLE)
+        frame = wait_until(lambda: s.x.frame(window), "mutter's frame extents")
+        self.assertEqual(frame[2], MAIN_OUTER[0], "the outer width")
+        main_frame = s.frame(mw.TITLE)
+        wait_for(lambda: s.is_active(main_frame), True, "the main window active")
+        s.key("Escape")
+        self.assertEqual(s.wait_program_end(), 0, "exit code")
+
+
+if __name__ == "__main__":
+    main(check=mutter.missing)
