@@ -29,9 +29,9 @@ about=$(wait_for_window "关于")
 import -window "$about" "$out/about-window.png"
 
 press_in_window "$about" Escape
-sleep 0.3
+wait_for_window_gone "关于"
 press_in_window "$formula" Escape
-sleep 0.3
+wait_for_window_gone "运算公式"
 press_in_window "$main" Escape
 wait "$pid"
 echo "Saved: $out/main-window.png $out/formula-window.png $out/about-window.png"
@@ -42,7 +42,7 @@ stop_xvfb
 start_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-sleep 1
+wait_for_window_manager
 "$VELQUIST_RELEASE_BUILD/app/velquist" &
 pid=$!
 main=$(wait_for_window "$VELQUIST_MAIN_TITLE")
@@ -51,7 +51,7 @@ xdotool mousemove --window "$main" 184 72 click 1
 box=$(wait_for_window "信息：")
 import -frame -window "$box" "$out/message-box-openbox.png"
 press_in_window "$box" Escape
-sleep 0.3
+wait_for_window_gone "信息："
 press_in_window "$main" Escape
 wait "$pid"
 kill "$wm" 2>/dev/null || true

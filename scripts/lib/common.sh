@@ -39,16 +39,21 @@ VELQUIST_DISPLAY_PACKAGES=(
   xvfb xauth x11-utils imagemagick fonts-wqy-microhei xdotool
   fonts-dejavu-core fonts-cantarell qt6-gtk-platformtheme
 )
-# The desktop tests (tests/desktop/) run the program on Xvfb with a private
-# D-Bus session and AT-SPI bus, press keys through XTEST with xdotool and read
-# the window back with Debian's Python and its pyatspi.
+# The desktop tests (tests/desktop/) run the program on Xvfb (started by
+# scripts/lib/with-xvfb, X resources set with xrdb) with a private D-Bus
+# session and AT-SPI bus, press keys through XTEST (python3-xlib) and read the
+# windows back with Debian's Python and its pyatspi; under openbox; and under
+# a headless mutter on Wayland (qt6-wayland) and through its Xwayland, with
+# its screen casts read from PipeWire by gst-launch (videoconvert is in
+# gstreamer1.0-plugins-base) into numpy.
 VELQUIST_DESKTOP_TEST_PACKAGES=(
-  python3 python3-pyatspi at-spi2-core dbus xvfb xdotool x11-utils
+  python3 python3-pyatspi python3-gi python3-xlib python3-numpy at-spi2-core dbus
+  xvfb x11-xserver-utils openbox
+  mutter xwayland qt6-wayland pipewire wireplumber
+  gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
 )
-# The windows under a window manager (openbox: the desktop tests and the
-# screenshots) and on Wayland (Weston with Qt's wayland platform).
+# The screenshots of scripts/screenshot.sh include a message box under openbox.
 VELQUIST_DISPLAY_PACKAGES+=(openbox)
-VELQUIST_DESKTOP_TEST_PACKAGES+=(weston qt6-wayland)
 # The fuzz targets (scripts/fuzz.sh) need Clang with its libFuzzer runtime.
 # Both are the release's default Clang (14 on Debian 12, 19 on Debian 13):
 # libclang-rt-dev brings the runtime of whichever clang is the default.

@@ -65,13 +65,7 @@ class OnWayland(SessionCase):
         self.click_and_wait(self.client[0] + x, self.client[1] + y)
 
     def click_and_wait(self, x, y):
-        """A click, returning once mutter has sent the program the press."""
-        s = self.session
-        start = len(s.log())
-        s.click(x, y)
-        wait_until(lambda: any(m[0] == "button" for u in
-                               mutter.wayland_log.pointer_updates(s.log(), start) for m in u),
-                   f"the click at ({x}, {y}) to reach the program")
+        self.session.click_and_wait(x, y)
 
     def open_help_item(self, downs):
         """The menu "帮助" opened with a click, an item chosen by keys."""
@@ -120,6 +114,8 @@ class OnWayland(SessionCase):
         self.assert_shows(*centre, title, "the box before the click")
         self.click_and_wait(*self.spot_outside(box))
         self.assert_shows(*centre, title, "the box after a click on the main window")
+        # mutter moves the keyboard focus before it passes the click on.
+        self.assertEqual(s.keyboard_focus(), title, "the keyboard focus after the click")
         # Still focused: Esc closes it, and the main window stays (an Esc
         # reaching it would end the program).
         s.key("Escape")

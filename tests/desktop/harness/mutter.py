@@ -241,28 +241,66 @@ class MutterSession(Session):
     def windows(self):
         return wayland_log.windows(self.log())
 
+    def keyboard_focus(self):
+        """The program's window that has mutter's keyboard focus, by title."""
+        return wayland_log.keyboard_focus(self.log())
+
     def where(self, x, y, home):
         """Which of the program's windows mutter shows at (x, y), and the
         point there within its surface: (title, sx, sy), or None for none of
-        them. home is a point on one of its windows, where the pointer goes
-        first, so that the move to (x, y) always brings the program a pointer
-        update (an enter, a motion or a leave, closed by a frame)."""
+        them. home is a point on one of its windows, which (x, y) must not be
+        a part of unless it is that window. The pointer goes to (x, y) and
+        back home; the program hears of both moves in order, so what it
+        heard before its return home tells what lies at (x, y), a leave of
+        the home window alone meaning nothing of the program's."""
         if (x, y) == home:
             home = (home[0] + 1, home[1])
-        for target in (home, (x, y)):
-            if self.pointer == target:
-                continue
+        if self.pointer != home or getattr(self, "_home", (None,))[0] != home:
             start = len(self.log())
-            self.move(*target)
-            updates = wait_until(lambda: wayland_log.pointer_updates(self.log(), start),
-                                 f"the pointer at {target} to reach the program")
+            self.move(*home)
+            found = wait_until(lambda: self._positions(start, None),
+                               f"the pointer at {home} to reach the program")
+            self._home = (home, found[-1][1:])
+        there = self._home[1]
+        start = len(self.log())
+        self.move(x, y)
+        self.move(*home)
+        heard = wait_until(lambda: self._positions(start, there),
+                           f"the pointer at ({x}, {y}) and back to reach the program")
+        # The return home ends with its arrival there, after a leave of the
+        # window found at (x, y) when that is another; a leave of the home
+        # window itself was the move to (x, y).
         last = None
-        for message, title, sx, sy in updates[-1]:
-            if message in ("enter", "motion"):
-                last = (title, sx, sy)
-            elif message == "leave":
+        for message in heard[:-1]:
+            if message[0] in ("enter", "motion"):
+                last = message[1:]
+            elif message[1] == there[0]:
                 last = None
         return last
+
+    def _positions(self, start, until):
+        """The pointer's enter, motion and leave messages since `start`, up to
+        the first enter or motion at `until` (title, sx, sy), or to the first
+        enter or motion at all when until is None; None until it has come."""
+        heard = []
+        for update in wayland_log.pointer_updates(self.log(), start):
+            for message in update:
+                if message[0] not in ("enter", "motion", "leave"):
+                    continue
+                heard.append(message)
+                if message[0] != "leave" and (until is None or message[1:] == until):
+                    return heard
+        return None
+
+    def click_and_wait(self, x, y):
+        """A click on one of the program's windows, returning once mutter has
+        sent the program the release: mutter has dealt with the press (focus,
+        stacking) before it passes it on."""
+        start = len(self.log())
+        self.click(x, y)
+        wait_until(lambda: any(m[0] == "release" for u in
+                               wayland_log.pointer_updates(self.log(), start) for m in u),
+                   f"the click at ({x}, {y}) to reach the program")
 
     def find_window(self, title, before, after, home):
         """Where mutter shows the program's window of that title: its

@@ -193,6 +193,26 @@ class XSession(Session):
     def numlock(self, on):
         self.input.numlock(on)
 
+    def sync_program(self):
+        """Returns once the program has taken in all the input sent so far.
+        A Shift press follows it, and the program has read that press when
+        its _NET_WM_USER_TIME reaches the press's time; Qt sets the property
+        while it reads the press from the X server and hands the events read
+        with it (the earlier input included) to its windows before it next
+        looks at anything else, an AT-SPI question included. Shift alone
+        changes nothing in the program."""
+        pid = self.program.pid
+
+        def newest():
+            times = [self.x.user_time(w) for w in self.x.windows_of(pid)]
+            return max([t for t in times if t is not None], default=0)
+        before = newest()
+        start = self.x.server_time()
+        while start <= before:
+            start = self.x.server_time()
+        self.input.key("Shift_L")
+        wait_until(lambda: newest() >= start, "the program to read the input sent")
+
     def screenshot(self, path):
         import subprocess
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False)

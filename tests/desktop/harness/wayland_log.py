@@ -104,8 +104,24 @@ def pointer_updates(text, start):
                 current.append(("leave", w.title.get(entered, "?"), None, None))
                 entered = None
             elif message == "button":
-                current.append(("button", w.title.get(entered, "?"), None, None))
+                state = _numbers(arguments)[-1]
+                current.append(("press" if state else "release", w.title.get(entered, "?"),
+                                None, None))
             elif message == "frame":
                 updates.append(current)
                 current = []
     return updates
+
+
+def keyboard_focus(text):
+    """The title of the window that mutter last gave the keyboard focus to
+    (wl_keyboard.enter), or None when it has taken it away since."""
+    w = Windows()
+    focused = None
+    for request, interface, oid, message, arguments in messages(text):
+        w.feed(request, interface, oid, message, arguments)
+        if interface == "wl_keyboard" and message == "enter":
+            focused = _objects(arguments)[0][1]
+        elif interface == "wl_keyboard" and message == "leave":
+            focused = None
+    return w.title.get(focused) if focused is not None else None

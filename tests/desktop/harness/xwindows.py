@@ -115,10 +115,35 @@ class XWindows:
         return {0: "Withdrawn", 1: "Normal", 3: "Iconic"}.get(state[0]) if state else None
 
     def user_time(self, wid):
-        """_NET_WM_USER_TIME: the time of the last input the client took in
-        that window; it changes when the client has read a press."""
-        value = self.property(wid, "_NET_WM_USER_TIME")
+        """_NET_WM_USER_TIME: the time of the last press the client took in
+        that window, kept on its _NET_WM_USER_TIME_WINDOW where it has one
+        (Qt moves it there under a window manager that supports it)."""
+        holder = self.property(wid, "_NET_WM_USER_TIME_WINDOW")
+        value = self.property(holder[0] if holder else wid, "_NET_WM_USER_TIME")
         return value[0] if value else None
+
+    def windows_of(self, pid):
+        """The client windows of a process (_NET_WM_PID)."""
+        found = []
+        for window in self._all(self.root):
+            try:
+                if self.property(window.id, "_NET_WM_PID") == [pid]:
+                    found.append(window.id)
+            except xerror.BadWindow:
+                continue
+        return found
+
+    def server_time(self):
+        """The X server's time now, from the PropertyNotify of a change to a
+        window of this connection's own."""
+        if not hasattr(self, "_clock"):
+            self._clock = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                                  event_mask=X.PropertyChangeMask)
+        self._clock.change_property(self.atom("VELQUIST_CLOCK"), Xatom.INTEGER, 32, [0])
+        while True:
+            event = self.display.next_event()
+            if event.type == X.PropertyNotify and event.window.id == self._clock.id:
+                return event.time
 
     def _message(self, wid, name, data):
         message = xevent.ClientMessage(window=self._window(wid), client_type=self.atom(name),
