@@ -448,12 +448,12 @@ class MainWindowTest : public QObject {
   }
 
   void tooltipsOnDiameterAndHeight() {
-    const velquist::TooltipHost* host = velquist::testing::TooltipInspector::Host();
+    const QWidget* host = velquist::testing::TooltipWindow();
     QVERIFY(host != nullptr);
-    QCOMPARE(velquist::testing::TooltipInspector::ToolLines(*host, Box(control::圆直径编辑框)),
+    QCOMPARE(velquist::testing::TooltipToolLines(Box(control::圆直径编辑框)),
              (QStringList{"圆周长公式=直径*π", "圆面积公式=π*(半径的平方)", "圆的半径=直径/2"}));
     // A volume needs the real height, so the tip speaks of perimeter and area.
-    QCOMPARE(velquist::testing::TooltipInspector::ToolLines(*host, Box(control::矩形高)),
+    QCOMPARE(velquist::testing::TooltipToolLines(Box(control::矩形高)),
              QStringList{"计算周长和面积时此项直接填1就可以了"});
   }
 
