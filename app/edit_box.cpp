@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 
 #include <algorithm>
@@ -32,6 +34,17 @@ bool IsShortcut(const QKeyEvent& event) {
   const bool control =
       modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
   return control && event.text().front().category() != QChar::Other_Format;
+}
+
+// A popup menu takes the keyboard without taking the focus from the box; the
+// menu bar's keyboard mode takes the focus itself, until it gives it back.
+bool GoesToAMenu(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool IsMenu(const QWidget* widget) {
+  return qobject_cast<const QMenu*>(widget) != nullptr ||
+         qobject_cast<const QMenuBar*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -123,14 +136,30 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
   event->setAccepted(narrowed.isAccepted());
 }
 
+void EditBox::focusInEvent(QFocusEvent* event) {
+  lent_to_menu_ = false;
+  QLineEdit::focusInEvent(event);
+}
+
 void EditBox::focusOutEvent(QFocusEvent* event) {
-  // The standard context menu is a child of the box; while it is open the
-  // box keeps its text and selection, so that the menu's paste goes in there.
-  const QWidget* popup = QApplication::activePopupWidget();
-  const bool toOwnMenu =
-      event->reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == this;
-  if (mode_ == EditInputMode::DoubleNumber && !toOwnMenu) RewriteAsNumber();
+  if (mode_ == EditInputMode::DoubleNumber) {
+    if (GoesToAMenu(event->reason())) {
+      // Taken back by a focusInEvent when the menu gives the focus back;
+      // otherwise the focus moves on from the menu, which FocusMoved sees.
+      lent_to_menu_ = true;
+      connect(qApp, &QApplication::focusChanged, this, &EditBox::FocusMoved, Qt::UniqueConnection);
+    } else {
+      lent_to_menu_ = false;
+      RewriteAsNumber();
+    }
+  }
   QLineEdit::focusOutEvent(event);
+}
+
+void EditBox::FocusMoved(QWidget* /*old*/, QWidget* now) {
+  if (!lent_to_menu_ || now == this || IsMenu(now)) return;
+  lent_to_menu_ = false;
+  RewriteAsNumber();
 }
 
 void EditBox::RewriteAsNumber() {

@@ -21,11 +21,13 @@ enum class EditInputMode {
 // Backspace and the like) and the editing shortcuts always pass.
 // Pasting and dropping are not filtered, and the text has no length limit.
 //
-// A DoubleNumber box rewrites its text when it loses the focus, except to
-// its own context menu (so that a paste from that menu stays possible): the
+// A DoubleNumber box rewrites its text when the focus really leaves it: the
 // GBK text is read as a number and written back with thirteen significant
 // digits, zero as the empty text. When that changes the text, the caret lands
-// where the old selection (or the caret) began, nothing selected.
+// where the old selection (or the caret) began, nothing selected. A menu is
+// not a change of focus: while a popup menu (the box's own context menu, or
+// the menu bar's) or the menu bar's keyboard mode has the keyboard, the box
+// keeps its text, and it is rewritten only if the focus then goes elsewhere.
 class EditBox : public QLineEdit {
   Q_OBJECT
 
@@ -41,14 +43,18 @@ class EditBox : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool Accepts(QChar c) const;
   QString Filtered(const QString& typed) const;
   void RewriteAsNumber();
+  void FocusMoved(QWidget* old, QWidget* now);
 
   const EditInputMode mode_;
+  // The focus went to a menu; where it goes next decides the rewriting.
+  bool lent_to_menu_ = false;
 };
 
 }  // namespace velquist

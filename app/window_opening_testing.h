@@ -4,12 +4,7 @@
 
 #include "app/window_opening.h"
 
-class QWidget;
-
 namespace velquist::testing {
-
-// The open window of the definition, or nullptr while it is closed.
-QWidget* OpenedWindow(WindowDefinition window);
 
 // While set, creating the definition's window fails as if the platform had
 // refused it.
