@@ -2,7 +2,9 @@
 // (window_opening.h). The program itself never calls any of it.
 #pragma once
 
-#include "app/window_opening.h"
+namespace velquist {
+enum class WindowDefinition;
+}
 
 namespace velquist::testing {
 
