@@ -111,21 +111,36 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-  const QString committed = event->commitString();
-  if (committed.isEmpty()) {
-    QLineEdit::inputMethodEvent(event);
+  // A result box takes no text, composed or committed, and draws none.
+  if (mode_ == EditInputMode::ReadOnly) {
+    event->accept();
     return;
   }
-  // A read-only QLineEdit still inserts input-method commits, so a result
-  // box must refuse them itself.
-  const QString kept = mode_ == EditInputMode::ReadOnly ? QString() : Filtered(committed);
+  const QString committed = event->commitString();
+  // The commit is taken character by character, as if typed: the refused
+  // ones drop out and the rest go in.
+  const QString kept = Filtered(committed);
+  // QLineEdit deletes the selected text as soon as a composition starts,
+  // before anything is committed, and a refused commit would leave the box
+  // emptied. Over a selection the composition is therefore not drawn in the
+  // box (the input method still shows it in its own window): the text and
+  // the selection stay as they are until a commit the filter accepts
+  // replaces the selection, as typing does.
+  if (hasSelectedText()) {
+    if (!kept.isEmpty()) {
+      QInputMethodEvent commit(event->preeditString(), event->attributes());
+      commit.setCommitString(kept, event->replacementStart(), event->replacementLength());
+      QLineEdit::inputMethodEvent(&commit);
+    }
+    event->accept();
+    return;
+  }
   if (kept.size() == committed.size()) {
     QLineEdit::inputMethodEvent(event);
     return;
   }
-  // The commit is taken character by character, as if typed: the refused
-  // ones drop out and the rest go in. A commit refused entirely replaces
-  // nothing either, but the composition still ends.
+  // A commit refused entirely replaces nothing either, but the composition
+  // drawn at the caret still ends.
   QInputMethodEvent narrowed(event->preeditString(), event->attributes());
   if (kept.isEmpty()) {
     narrowed.setCommitString(QString());
@@ -134,6 +149,12 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
   }
   QLineEdit::inputMethodEvent(&narrowed);
   event->setAccepted(narrowed.isAccepted());
+}
+
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // An input method offers no composition to a box whose text cannot change.
+  if (query == Qt::ImEnabled && mode_ == EditInputMode::ReadOnly) return false;
+  return QLineEdit::inputMethodQuery(query);
 }
 
 void EditBox::focusInEvent(QFocusEvent* event) {

@@ -18,7 +18,10 @@ enum class EditInputMode {
 // Typed printable characters, from the keyboard or committed by an input
 // method, are tested one by one against the mode and dropped silently when
 // refused; control characters (U+0000-U+001F, U+007F-U+009F: Delete,
-// Backspace and the like) and the editing shortcuts always pass.
+// Backspace and the like) and the editing shortcuts always pass. A
+// composition never changes the text before its commit: over a selection it
+// is not drawn in the box, which keeps its text and selection until a commit
+// is accepted. A ReadOnly box offers an input method no composition at all.
 // Pasting and dropping are not filtered, and the text has no length limit.
 //
 // A DoubleNumber box rewrites its text when the focus really leaves it: the
@@ -39,6 +42,8 @@ class EditBox : public QLineEdit {
   // Replaces the whole text as a program write does: neither filtered nor
   // rewritten, in any mode, with the caret at the start and nothing selected.
   void ReplaceText(const QString& text);
+
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
