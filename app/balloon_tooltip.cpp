@@ -1,14 +1,20 @@
 #include "app/balloon_tooltip.h"
+#include "app/balloon_tooltip_testing.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHash>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -39,6 +45,52 @@ constexpr QPoint kPlainOffset(2, 16);
 constexpr int kFallAsleepMs = 10000;
 // Moving from one tool to the next while a tip is up shows the next sooner.
 constexpr int kReshowDivisor = 5;
+
+// The tooltip window itself: it watches its tools' mouse events, arms a
+// timer when the mouse comes to rest and paints the tip it laid out.
+class TooltipHost : public QWidget {
+ public:
+  // The host, created on first use with the shape the first caller asks for;
+  // it lives until the application object goes.
+  static TooltipHost* Instance(TooltipShape shape);
+  static TooltipHost* Existing();
+
+  void AddTool(QWidget* control, const QString& text, TooltipPlacement placement);
+
+  bool balloon() const { return balloon_; }
+  QStringList ToolLines(const QWidget* control) const;
+  const QWidget* ShownTool() const { return isVisible() ? shown_tool_.data() : nullptr; }
+  QStringList ShownLines() const { return isVisible() ? lines_ : QStringList(); }
+  QPoint anchor() const { return anchor_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Tool {
+    QString text;
+    TooltipPlacement placement = TooltipPlacement::AtPointer;
+  };
+
+  explicit TooltipHost(bool balloon);
+  void Arm(QWidget* control, QPoint globalPos);
+  void ShowTip();
+  void HideTip();
+  void Layout(const QStringList& lines, QPoint anchor, const QRect& screen);
+
+  bool balloon_;
+  QHash<const QObject*, Tool> tools_;
+  QPointer<QWidget> hovered_;     // the tool under the mouse
+  QPointer<QWidget> shown_tool_;  // the tool whose tip is up
+  bool dismissed_ = false;        // hidden by a click or time-out until the mouse leaves
+  QPoint last_pos_;               // last pointer position over a tool
+  QPoint anchor_;
+  QStringList lines_;
+  QImage picture_;  // the tip as painted, with its shape in the alpha channel
+  QTimer wake_up_;
+  QTimer fall_asleep_;
+};
 
 TooltipHost* g_host = nullptr;
 
@@ -95,9 +147,9 @@ QStringList TooltipTextLines(const QString& text) {
   return text.split(QStringLiteral("\r\n"));
 }
 
-TooltipHost* TooltipHost::Instance(bool balloon) {
+TooltipHost* TooltipHost::Instance(TooltipShape shape) {
   if (g_host == nullptr && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    g_host = new TooltipHost(balloon);
+    g_host = new TooltipHost(shape == TooltipShape::Balloon);
     // Runs at the start of the application's destructor, while widgets can
     // still be deleted.
     qAddPostRoutine(DestroyHost);
@@ -125,10 +177,10 @@ TooltipHost::TooltipHost(bool balloon)
   });
 }
 
-void TooltipHost::AddTool(QWidget* control, const QString& text, bool centred) {
+void TooltipHost::AddTool(QWidget* control, const QString& text, TooltipPlacement placement) {
   if (control == nullptr) return;
   const bool known = tools_.contains(control);
-  tools_.insert(control, Tool{text, centred});
+  tools_.insert(control, Tool{text, placement});
   if (known) return;
   control->installEventFilter(this);
   // Without tracking a control reports mouse moves only while a button is
@@ -145,8 +197,6 @@ QStringList TooltipHost::ToolLines(const QWidget* control) const {
   const auto found = tools_.constFind(control);
   return found == tools_.constEnd() ? QStringList() : TooltipTextLines(found->text);
 }
-
-QStringList TooltipHost::ShownLines() const { return isVisible() ? lines_ : QStringList(); }
 
 bool TooltipHost::eventFilter(QObject* watched, QEvent* event) {
   auto* control = qobject_cast<QWidget*>(watched);
@@ -207,7 +257,7 @@ void TooltipHost::ShowTip() {
   if (found == tools_.constEnd()) return;
   const QStringList lines = TooltipTextLines(found->text);
   if (lines.isEmpty()) return;
-  const QPoint anchor = found->centred
+  const QPoint anchor = found->placement == TooltipPlacement::BelowCentre
                             ? control->mapToGlobal(QPoint(control->width() / 2, control->height()))
                             : last_pos_;
   QScreen* screen = QGuiApplication::screenAt(anchor);
@@ -298,6 +348,39 @@ void TooltipHost::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, picture_);
+}
+
+void AttachTooltip(QWidget* control, const QString& text, TooltipShape shape,
+                   TooltipPlacement placement) {
+  if (control == nullptr) return;
+  if (TooltipHost* host = TooltipHost::Instance(shape)) host->AddTool(control, text, placement);
+}
+
+QWidget* testing::TooltipWindow() { return TooltipHost::Existing(); }
+
+bool testing::TooltipIsBalloon() {
+  const TooltipHost* host = TooltipHost::Existing();
+  return host != nullptr && host->balloon();
+}
+
+QStringList testing::TooltipToolLines(const QWidget* control) {
+  const TooltipHost* host = TooltipHost::Existing();
+  return host != nullptr ? host->ToolLines(control) : QStringList();
+}
+
+const QWidget* testing::ShownTooltipTool() {
+  const TooltipHost* host = TooltipHost::Existing();
+  return host != nullptr ? host->ShownTool() : nullptr;
+}
+
+QStringList testing::ShownTooltipLines() {
+  const TooltipHost* host = TooltipHost::Existing();
+  return host != nullptr ? host->ShownLines() : QStringList();
+}
+
+QPoint testing::TooltipAnchor() {
+  const TooltipHost* host = TooltipHost::Existing();
+  return host != nullptr ? host->anchor() : QPoint();
 }
 
 }  // namespace velquist

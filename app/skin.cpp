@@ -13,7 +13,6 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "app/balloon_tooltip.h"
 #include "app/skin_style.h"
 
 namespace velquist {
@@ -87,14 +86,6 @@ bool SetVisualStyle(int scheme) {
     QApplication::setStyle(CreateSystemStyle(system));
   }
   return on;
-}
-
-void AttachTooltip(QWidget* control, const QString& text, TooltipShape shape,
-                   TooltipPlacement placement) {
-  if (control == nullptr) return;
-  if (TooltipHost* host = TooltipHost::Instance(shape == TooltipShape::Balloon)) {
-    host->AddTool(control, text, placement == TooltipPlacement::BelowCentre);
-  }
 }
 
 }  // namespace velquist

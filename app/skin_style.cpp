@@ -222,10 +222,12 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
   if (!IsOn()) return QProxyStyle::drawPrimitive(element, option, painter, widget);
   switch (element) {
     case PE_PanelLineEdit:
-      if (IsSkinnedEditFrame(option, widget)) return DrawEditFrame(option, painter, true);
+      if (IsSkinnedEditFrame(option, widget))
+        return DrawEditFrame(option, painter, EditFramePart::PanelAndLines);
       break;
     case PE_FrameLineEdit:
-      if (IsSkinnedEditFrame(option, widget)) return DrawEditFrame(option, painter, false);
+      if (IsSkinnedEditFrame(option, widget))
+        return DrawEditFrame(option, painter, EditFramePart::LinesOnly);
       break;
     case PE_IndicatorRadioButton:
       if (IsSkinnedRadioButton(option, widget)) return DrawRadioMark(option, painter);
@@ -479,7 +481,8 @@ void SkinStyle::DrawRadioMark(const QStyleOption* option, QPainter* painter) con
   painter->restore();
 }
 
-void SkinStyle::DrawEditFrame(const QStyleOption* option, QPainter* painter, bool fill) const {
+void SkinStyle::DrawEditFrame(const QStyleOption* option, QPainter* painter,
+                              EditFramePart part) const {
   const QRect& r = option->rect;
   const QColor face = ButtonFace(option);
   const bool enabled = option->state & State_Enabled;
@@ -491,7 +494,9 @@ void SkinStyle::DrawEditFrame(const QStyleOption* option, QPainter* painter, boo
   const QColor inner = (!enabled || readOnly)
                            ? face
                            : QApplication::palette().color(QPalette::Normal, QPalette::Base);
-  if (fill) painter->fillRect(r.adjusted(2, 2, -2, -2), option->palette.brush(QPalette::Base));
+  if (part == EditFramePart::PanelAndLines) {
+    painter->fillRect(r.adjusted(2, 2, -2, -2), option->palette.brush(QPalette::Base));
+  }
   // Each line one pixel wide along the inside of its rectangle, filled rather
   // than stroked: a pen's outline costs the painter some twenty times more,
   // and every edit box is painted with two of them.

@@ -57,7 +57,10 @@ class SkinStyle : public QProxyStyle {
                            const QWidget* widget) const;
   void DrawRadioButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
   void DrawRadioMark(const QStyleOption* option, QPainter* painter) const;
-  void DrawEditFrame(const QStyleOption* option, QPainter* painter, bool fill) const;
+  // An edit box's panel is its text area and its frame together; its frame
+  // alone is the two lines at its edge.
+  enum class EditFramePart { PanelAndLines, LinesOnly };
+  void DrawEditFrame(const QStyleOption* option, QPainter* painter, EditFramePart part) const;
   void DrawGroupBox(const QStyleOptionComplex* option, QPainter* painter,
                     const QWidget* widget) const;
 

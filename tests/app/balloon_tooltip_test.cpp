@@ -14,7 +14,7 @@
 #include "app/skin.h"
 
 using namespace velquist;
-using velquist::testing::TooltipInspector;
+using namespace velquist::testing;
 
 namespace {
 
@@ -99,26 +99,25 @@ void BalloonTooltipTest::tipLinesBreakOnlyAtCrLf() {
   QFETCH(QStringList, lines);
   QLineEdit edit;
   AttachTooltip(&edit, text, TooltipShape::Balloon, TooltipPlacement::AtPointer);
-  QCOMPARE(TooltipInspector::ToolLines(*TooltipInspector::Host(), &edit), lines);
+  QCOMPARE(TooltipToolLines(&edit), lines);
   AttachTooltip(nullptr, text, TooltipShape::Balloon, TooltipPlacement::AtPointer);  // ignored
 }
 
 void BalloonTooltipTest::restingTheMouseShowsABalloonAtThePointer() {
   auto form = MakeForm();
-  TooltipHost* host = TooltipInspector::Host();
+  QWidget* host = TooltipWindow();
   // A later call asking for a plain tip cannot change the shape.
   QLineEdit plain;
   AttachTooltip(&plain, QStringLiteral("x"), TooltipShape::PlainBox, TooltipPlacement::AtPointer);
-  QVERIFY(TooltipInspector::Balloon(*host));
+  QVERIFY(TooltipIsBalloon());
 
   MoveAway(*form);
   const QPoint rest(30, 10);
   QTest::mouseMove(form->diameter, rest);
-  QTRY_COMPARE_WITH_TIMEOUT(TooltipInspector::ShownLines(*host), TooltipTextLines(kDiameterTip),
-                            kShowTimeoutMs);
-  QCOMPARE(TooltipInspector::ShownTool(*host), form->diameter);
+  QTRY_COMPARE_WITH_TIMEOUT(ShownTooltipLines(), TooltipTextLines(kDiameterTip), kShowTimeoutMs);
+  QCOMPARE(ShownTooltipTool(), form->diameter);
   const QPoint pointer = form->diameter->mapToGlobal(rest);
-  QCOMPARE(TooltipInspector::Anchor(*host), pointer);
+  QCOMPARE(TooltipAnchor(), pointer);
 
   // Balloon-shaped: the pointer's tip ends just short of the mouse position,
   // the body's rounded corners are cut away, and no line was wrapped.
@@ -135,13 +134,12 @@ void BalloonTooltipTest::restingTheMouseShowsABalloonAtThePointer() {
 
   // Leaving hides the tip; resting on the other box shows its one line.
   MoveAway(*form);
-  QTRY_VERIFY(TooltipInspector::ShownLines(*host).isEmpty());
+  QTRY_VERIFY(ShownTooltipLines().isEmpty());
   QTest::mouseMove(form->height, QPoint(30, 10));
-  QTRY_COMPARE_WITH_TIMEOUT(TooltipInspector::ShownLines(*host), QStringList{kHeightTip},
-                            kShowTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(ShownTooltipLines(), QStringList{kHeightTip}, kShowTimeoutMs);
   MoveAway(*form);
-  QTRY_VERIFY(TooltipInspector::ShownLines(*host).isEmpty());
-  QVERIFY(TooltipInspector::ShownTool(*host) == nullptr);
+  QTRY_VERIFY(ShownTooltipLines().isEmpty());
+  QVERIFY(ShownTooltipTool() == nullptr);
 }
 
 void BalloonTooltipTest::tipShowsWhileTheWindowIsInactive() {
@@ -155,14 +153,13 @@ void BalloonTooltipTest::tipShowsWhileTheWindowIsInactive() {
 
   MoveAway(*form);
   QTest::mouseMove(form->height, QPoint(20, 10));
-  QTRY_COMPARE_WITH_TIMEOUT(TooltipInspector::ShownLines(*TooltipInspector::Host()),
-                            QStringList{kHeightTip}, kShowTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(ShownTooltipLines(), QStringList{kHeightTip}, kShowTimeoutMs);
   MoveAway(*form);
 }
 
 void BalloonTooltipTest::clickingHidesUntilTheMouseLeaves() {
   auto form = MakeForm();
-  TooltipHost* host = TooltipInspector::Host();
+  QWidget* host = TooltipWindow();
   MoveAway(*form);
   QTest::mouseMove(form->diameter, QPoint(20, 10));
   QTRY_VERIFY_WITH_TIMEOUT(host->isVisible(), kShowTimeoutMs);
@@ -180,14 +177,13 @@ void BalloonTooltipTest::clickingHidesUntilTheMouseLeaves() {
 
 void BalloonTooltipTest::ampersandsAreDrawnLiterally() {
   auto form = MakeForm();
-  TooltipHost* host = TooltipInspector::Host();
+  QWidget* host = TooltipWindow();
   // Mnemonic handling would draw "&&" as one "&" and halve the ink.
   const QString ampersands(10, QLatin1Char('&'));
   AttachTooltip(form->height, ampersands, TooltipShape::Balloon, TooltipPlacement::AtPointer);
   MoveAway(*form);
   QTest::mouseMove(form->height, QPoint(20, 10));
-  QTRY_COMPARE_WITH_TIMEOUT(TooltipInspector::ShownLines(*host), QStringList{ampersands},
-                            kShowTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(ShownTooltipLines(), QStringList{ampersands}, kShowTimeoutMs);
   const QFontMetrics metrics(QToolTip::font());
   const int expected = metrics.horizontalAdvance(ampersands);
   // The body's rows are those its shape spans in the middle; keep off their outline.
@@ -208,13 +204,11 @@ void BalloonTooltipTest::ampersandsAreDrawnLiterally() {
 // what AttachTooltip offers all the same.
 void BalloonTooltipTest::centredTipHangsBelowTheMiddle() {
   auto form = MakeForm();
-  TooltipHost* host = TooltipInspector::Host();
   AttachTooltip(form->height, kHeightTip, TooltipShape::Balloon, TooltipPlacement::BelowCentre);
   MoveAway(*form);
   QTest::mouseMove(form->height, QPoint(20, 10));
-  QTRY_COMPARE_WITH_TIMEOUT(TooltipInspector::ShownLines(*host), QStringList{kHeightTip},
-                            kShowTimeoutMs);
-  QCOMPARE(TooltipInspector::Anchor(*host),
+  QTRY_COMPARE_WITH_TIMEOUT(ShownTooltipLines(), QStringList{kHeightTip}, kShowTimeoutMs);
+  QCOMPARE(TooltipAnchor(),
            form->height->mapToGlobal(QPoint(form->height->width() / 2, form->height->height())));
   MoveAway(*form);
   AttachTooltip(form->height, kHeightTip, TooltipShape::Balloon, TooltipPlacement::AtPointer);

@@ -81,17 +81,26 @@ class Windows(SessionCase):
         wait_for(lambda: s.text(box), "3", "typing into the main window")
         self.assertTrue(s.program.running(), "the program ended")
 
-    def test_esc_closes_the_about_window_and_enables_the_main_window(self):
+    def test_about_blocks_the_main_window_esc_closes_it_and_gives_the_focus_back(self):
         s = self.session
         main_frame = s.frame(mw.TITLE)
+        box = mw.find(s, "圆直径编辑框")
+        s.focus_control(box)
         s.open_help_item("关于")
         s.x.wait_window(ABOUT_TITLE)
         about = s.wait_frame(ABOUT_TITLE)
         wait_for(lambda: s.is_active(about), True, "About active")
-        wait_for(lambda: s.is_enabled(main_frame), False, "main window disabled by About")
+        # Blocked, not greyed: the main window takes no input meanwhile; the
+        # 5 typed now is handled before the Esc, and is not there after it.
+        self.assertTrue(s.is_enabled(main_frame), "the main window was disabled by About")
+        s.click_control(box)
+        s.type_text("5")
         s.key("Escape")
         s.app.wait_frame_gone(ABOUT_TITLE)
-        wait_for(lambda: s.is_enabled(main_frame), True, "main window enabled again")
+        # The box that had the focus has it again, and takes what is typed.
+        wait_for(lambda: s.is_focused(box), True, "the focus back in the diameter box")
+        s.type_text("7")
+        wait_for(lambda: s.text(box), "7", "typing after About")
 
     def test_esc_closes_the_main_window_and_ends_the_program_with_0(self):
         s = self.session
