@@ -17,7 +17,9 @@ stacking list and active window, and the EWMH properties it sets).
 
 A click on the main window is known to be handled once the program has
 read it (its _NET_WM_USER_TIME changes): openbox, which holds every click on
-a window until it has dealt with it, lets it through only then.
+a window until it has dealt with it, lets it through only then. While a box
+is up, Qt answers the click by asking for the main window's activation and
+then handing the focus back to the box; the case waits for that return.
 
 Each case starts from a fresh program."""
 
@@ -128,7 +130,11 @@ class Openbox(SessionCase):
         main = self.main_window()
         box = open_box()
         wait_for(x.active, box, "the active window before the click")
+        # Qt asks for the clicked main window to be activated, and gives the
+        # focus back to the box once it is: the click is dealt with then.
+        x.watch_focus(box)
         self.click_main_corner(main)
+        x.wait_focus_back(box)
         order = x.stacking()
         self.assertTrue(main in order and box in order, f"stacking {order}")
         self.assertGreater(order.index(box), order.index(main),

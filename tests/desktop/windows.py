@@ -31,12 +31,14 @@ class Windows(SessionCase):
         s = self.session
         s.click_control(mw.find(s, "圆计算"))
         box = s.wait_frame(MESSAGE_CAPTION)
-        s.x.wait_window(MESSAGE_CAPTION)
+        window = s.x.wait_window(MESSAGE_CAPTION)
         # Keys go where the X server has the focus: the box, once active.
         wait_for(lambda: s.is_active(box), True, "the box active")
         self.assertEqual(s.app.texts(box, "label"), [MISSING_DIAMETER], "message texts")
         self.assertEqual(s.app.texts(box, "push button"), [ok_words()], "buttons")
+        s.x.watch_focus(window)
         s.click_control(mw.find(s, "圆直径编辑框"))
+        s.x.wait_focus_back(window)
         s.type_text("5")
         return box
 
@@ -87,13 +89,15 @@ class Windows(SessionCase):
         box = mw.find(s, "圆直径编辑框")
         s.focus_control(box)
         s.open_help_item("关于")
-        s.x.wait_window(ABOUT_TITLE)
+        window = s.x.wait_window(ABOUT_TITLE)
         about = s.wait_frame(ABOUT_TITLE)
         wait_for(lambda: s.is_active(about), True, "About active")
         # Blocked, not greyed: the main window takes no input meanwhile; the
         # 5 typed now is handled before the Esc, and is not there after it.
         self.assertTrue(s.is_enabled(main_frame), "the main window was disabled by About")
+        s.x.watch_focus(window)
         s.click_control(box)
+        s.x.wait_focus_back(window)
         s.type_text("5")
         s.key("Escape")
         s.app.wait_frame_gone(ABOUT_TITLE)

@@ -200,8 +200,12 @@ class XSession(Session):
         while it reads the press from the X server and hands the events read
         with it (the earlier input included) to its windows before it next
         looks at anything else, an AT-SPI question included. Shift alone
-        changes nothing in the program."""
+        changes nothing in the program. The press goes where the X server
+        has the focus, which must first be on one of the program's windows
+        (a click may have moved it there only now)."""
         pid = self.program.pid
+        wait_until(lambda: self.x.focus() in self.x.windows_of(pid),
+                   "the keyboard focus on one of the program's windows")
 
         def newest():
             times = [self.x.user_time(w) for w in self.x.windows_of(pid)]

@@ -15,6 +15,7 @@ class XWindows:
     def __init__(self, display_name):
         self.display = xdisplay.Display(display_name)
         self.root = self.display.screen().root
+        self._events = []
 
     def close(self):
         self.display.close()
@@ -133,6 +134,17 @@ class XWindows:
                 continue
         return found
 
+    def focus(self):
+        """The window that has the X server's keyboard focus (an id), or
+        None, or X.PointerRoot."""
+        focus = self.display.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
+
+    def _pump(self):
+        """Takes in the events this connection has been sent so far."""
+        while self.display.pending_events():
+            self._events.append(self.display.next_event())
+
     def server_time(self):
         """The X server's time now, from the PropertyNotify of a change to a
         window of this connection's own."""
@@ -140,10 +152,40 @@ class XWindows:
             self._clock = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
                                                   event_mask=X.PropertyChangeMask)
         self._clock.change_property(self.atom("VELQUIST_CLOCK"), Xatom.INTEGER, 32, [0])
+        self.display.sync()
         while True:
-            event = self.display.next_event()
-            if event.type == X.PropertyNotify and event.window.id == self._clock.id:
-                return event.time
+            self._pump()
+            for event in self._events:
+                if event.type == X.PropertyNotify and event.window.id == self._clock.id:
+                    self._events = [e for e in self._events if e is not event]
+                    return event.time
+
+    def watch_focus(self, wid):
+        """From now on, notes when the window gains and loses the X focus."""
+        self._window(wid).change_attributes(event_mask=X.FocusChangeMask)
+        self.display.sync()
+        self._pump()
+        self._events = [e for e in self._events if e.type not in (X.FocusIn, X.FocusOut)]
+
+    def wait_focus_back(self, wid):
+        """Waits until the watched window, having lost the X focus, has it
+        again. A click on a window that a modal window blocks does that: Qt
+        asks for the focus for the clicked window, the server gives it, and
+        Qt hands it back to the modal window; keys pressed in between reach
+        the blocked window, so a case waits for the return before its next
+        key."""
+        def back():
+            self._pump()
+            lost = False
+            for event in self._events:
+                if event.type in (X.FocusIn, X.FocusOut) and event.window.id == wid \
+                        and event.mode == X.NotifyNormal:
+                    if event.type == X.FocusOut:
+                        lost = True
+                    elif lost:
+                        return True
+            return False
+        wait_until(back, "the X focus to come back to the modal window")
 
     def _message(self, wid, name, data):
         message = xevent.ClientMessage(window=self._window(wid), client_type=self.atom(name),
