@@ -72,35 +72,44 @@ void SilenceOutput() {
   }
 }
 
-// Starts Xvfb on a display of its own choosing and returns its pid and the
-// display name once the server accepts clients (-displayfd says when).
-std::pair<pid_t, std::string> StartXvfb() {
-  int fds[2];
-  if (pipe(fds) != 0) Fail("pipe failed");
+// Starts Xvfb through the scripts' launcher (scripts/lib/with-xvfb --hold,
+// which lets the server choose its display, prints it once the server accepts
+// clients, and keeps it with -noreset until its standard input closes: a
+// server that reset whenever its last client left would refuse a program
+// started during the reset). Returns the launcher's pid, the pipe that holds
+// it, and the display name.
+struct Xvfb {
+  pid_t pid;
+  int hold;
+  std::string display;
+};
+
+Xvfb StartXvfb() {
+  int out[2], in[2];
+  if (pipe(out) != 0 || pipe(in) != 0) Fail("pipe failed");
   const pid_t pid = fork();
   if (pid < 0) Fail("fork failed");
   if (pid == 0) {
-    close(fds[0]);
-    SilenceOutput();
-    const std::string fd = std::to_string(fds[1]);
-    // -noreset: otherwise the server resets whenever its last client leaves,
-    // and a program started during the reset cannot connect.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    execl(VELQUIST_SOURCE_DIR "/scripts/lib/with-xvfb", "with-xvfb", "--screen", "1280x1024x24",
+          "--noreset", "--hold", static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  while (number.empty() || number.back() != '\n') {
-    if (poll(&p, 1, 10'000) <= 0) Fail("Xvfb did not start (package xvfb)");
+  close(in[0]);
+  close(out[1]);
+  std::string display;
+  pollfd p{out[0], POLLIN, 0};
+  while (display.empty() || display.back() != '\n') {
+    if (poll(&p, 1, 60'000) <= 0) Fail("Xvfb did not start (package xvfb)");
     char c;
-    if (read(fds[0], &c, 1) != 1) Fail("Xvfb did not start (package xvfb)");
-    number += c;
+    if (read(out[0], &c, 1) != 1) Fail("Xvfb did not start (package xvfb)");
+    display += c;
   }
-  close(fds[0]);
-  number.pop_back();
-  return {pid, ":" + number};
+  close(out[0]);
+  display.pop_back();
+  return {pid, in[1], display};
 }
 
 std::optional<long> ResidentKilobytes(pid_t pid) {
@@ -333,7 +342,8 @@ int main(int argc, char* argv[]) {
     if (access(program.c_str(), X_OK) != 0) Fail("not built: " + program);
   }
 
-  const auto [xvfb, display_name] = StartXvfb();
+  const Xvfb xvfb = StartXvfb();
+  const std::string& display_name = xvfb.display;
   setenv("DISPLAY", display_name.c_str(), 1);
   unsetenv("QT_QPA_PLATFORM");
   std::string runtime_dir;
@@ -357,8 +367,8 @@ int main(int argc, char* argv[]) {
     }
   }
   const std::string load_after = LoadAverage();
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
+  close(xvfb.hold);  // the launcher stops Xvfb and ends
+  waitpid(xvfb.pid, nullptr, 0);
   if (!runtime_dir.empty()) std::filesystem::remove_all(runtime_dir);
 
   const double vmap = Median(v.map), fmap = Median(f.map);

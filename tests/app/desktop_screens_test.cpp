@@ -14,6 +14,7 @@
 // window definition as this process builds it offscreen.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -52,28 +53,26 @@ bool HasLatin(const QString& text) {
   return false;
 }
 
-// A private Xvfb on a display it chooses itself, large enough for the main
-// window at scale 2.
+// A private Xvfb, large enough for the main window at scale 2, through the
+// scripts' launcher, which prints the display it chose and holds the server
+// until its standard input closes.
 class VirtualScreen {
  public:
   bool Start() {
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // -displayfd 1 writes the display number to standard output.
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1600x1300x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
-    if (!server_.waitForStarted(10000)) return false;
-    QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000))
-      number += server_.readAllStandardOutput();
-    if (number.trimmed().isEmpty()) return false;
-    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    return true;
+    server_.start(
+        QStringLiteral(VELQUIST_SOURCE_DIR "/scripts/lib/with-xvfb"),
+        {QStringLiteral("--screen"), QStringLiteral("1600x1300x24"), QStringLiteral("--hold")});
+    if (!server_.waitForStarted(30000)) return false;
+    QByteArray line;
+    while (!line.contains('\n') && server_.waitForReadyRead(60000))
+      line += server_.readAllStandardOutput();
+    display_ = QString::fromLatin1(line.trimmed());
+    return display_.startsWith(QLatin1Char(':'));
   }
   ~VirtualScreen() {
-    server_.terminate();
-    server_.waitForFinished(5000);
+    server_.closeWriteChannel();
+    if (!server_.waitForFinished(30000)) server_.kill();
   }
   QString display() const { return display_; }
 
@@ -93,6 +92,39 @@ std::optional<QByteArray> RunTool(const QString& program, const QStringList& arg
     return std::nullopt;
   }
   return tool.readAllStandardOutput();
+}
+
+// Calls `read` until it gives true; false once 30 s have passed. The bound
+// only ends a failure.
+template <typename Read>
+bool WaitUntil(Read read) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!read()) {
+    if (clock.hasExpired(30000)) return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
+
+// Returns once the program has read a Shift press sent now: Qt sets the
+// window's _NET_WM_USER_TIME as it reads a press (no window manager here to
+// move it elsewhere), and before it reads anything more it has handed its
+// windows the events read with it and then handled what they posted,
+// repaints included, and sent the X server what it drew.
+bool ProgramRead(const QString& window, const QProcessEnvironment& environment) {
+  const auto userTime = [&] {
+    return RunTool(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_USER_TIME")},
+                   environment)
+        .value_or(QByteArray());
+  };
+  const QByteArray before = userTime();
+  if (!RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")},
+               environment)) {
+    return false;
+  }
+  return WaitUntil([&] { return userTime() != before; });
 }
 
 }  // namespace
@@ -153,21 +185,28 @@ class DesktopScreensTest : public QObject {
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(VELQUIST_PROGRAM), {});
     if (!program.waitForStarted(10000)) return {};
-    QByteArray id;
-    for (int i = 0; i < 200 && id.isEmpty(); ++i) {
-      QTest::qWait(100);
-      id = RunTool(QStringLiteral("xdotool"),
-                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--name"), QLatin1Char('^') + kTitle + QLatin1Char('$')},
-                   environment)
-               .value_or(QByteArray())
-               .split('\n')
-               .value(0)
-               .trimmed();
-    }
+    // xdotool waits for the window itself.
+    const QByteArray id =
+        RunTool(QStringLiteral("timeout"),
+                {QStringLiteral("60"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                 QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QLatin1Char('^') + kTitle + QLatin1Char('$')},
+                environment)
+            .value_or(QByteArray())
+            .split('\n')
+            .value(0)
+            .trimmed();
     QImage picture;
-    if (!id.isEmpty()) {
-      QTest::qWait(500);  // drawn
+    // Drawn as it stays: the program activates its window once it is shown
+    // (the X focus moves to it) and draws the focus frame then; two presses
+    // read one after the other show that the repaints this posted are done.
+    const auto focused = [&] {
+      return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, environment)
+                 .value_or(QByteArray())
+                 .trimmed() == id;
+    };
+    if (!id.isEmpty() && WaitUntil(focused) && ProgramRead(QString::fromLatin1(id), environment) &&
+        ProgramRead(QString::fromLatin1(id), environment)) {
       const QString file = work_.filePath(
           QStringLiteral("main-%1-%2.png").arg(gnome ? "gnome" : "plain").arg(scale));
       if (RunTool(QStringLiteral("import"),

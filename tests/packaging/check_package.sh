@@ -144,12 +144,15 @@ if ! command -v Xvfb xwininfo xprop >/dev/null; then
   exit 0
 fi
 echo "== the unpacked program on Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-started+=($!)
-log="$scratch/xvfb.log"
-display_ready() { [ -s "$scratch/display" ]; }
-wait_for 10 "${started[-1]}" display_ready
-export DISPLAY=":$(head -n1 "$scratch/display")"
+# The scripts' launcher: Xvfb on a display it chooses, held until the
+# launcher's standard input (the coprocess's pipe) closes, which the KILL at
+# exit does too.
+coproc XVFB { "$(dirname "$0")/../../scripts/lib/with-xvfb" --screen 1280x1024x24 \
+  --log "$scratch/xvfb.log" --hold; }
+started+=("$XVFB_PID")
+display=
+read -r -t 60 display <&"${XVFB[0]}" || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=$display
 
 log="$scratch/xcb.log"
 QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 &
