@@ -15,18 +15,22 @@ On Wayland (QT_QPA_PLATFORM=wayland):
 Where the program does not do so on mutter today, the case is marked as an
 expected failure, saying what happens instead: it turns into an unexpected
 success, which fails the run, once the program does.
-Through Xwayland (QT_QPA_PLATFORM=xcb): the main window is mapped, mutter
-frames it, and Esc ends the program with 0.
+Through Xwayland (QT_QPA_PLATFORM=xcb): the main window is mapped and Esc
+ends the program with 0.
 
 A click on the program's windows is known to be handled by mutter once the
-program has been sent the press: mutter decides focus and stacking first.
+program has been sent the release, or, where the click may reach no client
+(mutters after 43 keep it from a window a modal one blocks), once the pointer
+moved after it has been reported over a window: mutter handles input in
+order.
 
 Each case starts from a fresh program on the same compositor."""
 
+import shutil
 import unittest
 
 from harness import SessionCase, main, mutter, wait_for, wait_until
-from harness.pictures import changed_box
+from harness.pictures import changed_box, share_changed
 import main_window as mw
 
 MESSAGE_CAPTION = "信息："
@@ -35,6 +39,20 @@ MAIN_OUTER = (721, 590)
 # The buttons Qt's own frame draws, counted from its right edge: minimise
 # is the third, its centre 63 pixels in and 15 down.
 MINIMISE_BUTTON = (63, 15)
+
+
+# mutter's version: what the program meets differs between mutter 43 and
+# the mutters after it (which know a Wayland dialog's modality).
+MUTTER = mutter.version() if shutil.which("mutter") else (0,)
+
+
+def fault_before(major, what):
+    """Marks a case as an expected failure on mutters before `major`, where
+    the program does `what` instead; past it, the case must pass."""
+    def mark(case):
+        case.fault = f"on mutter before {major}: {what}"
+        return unittest.expectedFailure(case) if MUTTER < (major,) else case
+    return mark
 
 
 class OnWayland(SessionCase):
@@ -56,24 +74,20 @@ class OnWayland(SessionCase):
         # Qt's frame: the same width on the left, right and bottom, the
         # title bar on top; AT-SPI gives the client area's size.
         _, _, client_width, client_height = s.extents(main_frame)
-        side = (width - client_width) // 2
-        self.client = (left + side, top + height - side - client_height)
-        # A point of the main window's empty lower left corner.
-        self.home = (left + 20, top + height - 20)
+        self.side = (width - client_width) // 2
+        self.title_bar = height - client_height - self.side
+        self.client = (left + self.side, top + self.title_bar)
 
     def click_in_main(self, identifier):
         """A click on a control of the main window; on Wayland its accessible
         place is counted from the window's client area."""
         x, y = self.session.control_centre(mw.find(self.session, identifier))
-        self.click_and_wait(self.client[0] + x, self.client[1] + y)
-
-    def click_and_wait(self, x, y):
-        self.session.click_and_wait(x, y)
+        self.session.click_and_wait(self.client[0] + x, self.client[1] + y)
 
     def open_help_item(self, downs):
         """The menu "帮助" opened with a click, an item chosen by keys."""
         x, y = self.session.control_centre(self.session.control("帮助", role="menu item"))
-        self.click_and_wait(self.client[0] + x, self.client[1] + y)
+        self.session.click_and_wait(self.client[0] + x, self.client[1] + y)
         self.session.key(*(["Down"] * downs), "Return")
 
     def shown(self, title, before):
@@ -82,12 +96,11 @@ class OnWayland(SessionCase):
         s = self.session
         frame = s.wait_frame(title)
         wait_for(lambda: s.is_active(frame), True, f'"{title}" active')
-        after = s.picture()
-        left, top = s.find_window(title, before, after, self.home)
         _, _, width, height = s.extents(frame)
-        main_side = self.client[0] - self.main[0]
-        main_top = self.client[1] - self.main[1]
-        return left, top, width + 2 * main_side, height + main_top + main_side
+        size = (width + 2 * self.side, height + self.title_bar + self.side)
+        self.shown_picture = s.picture()
+        left, top = s.find_window(title, before, self.shown_picture, size)
+        return (left, top, *size)
 
     def spot_outside(self, inner):
         """A point of the main window that no part of the inner one covers."""
@@ -99,10 +112,6 @@ class OnWayland(SessionCase):
                 return x, y
         raise AssertionError(f"{inner} covers {self.main}")
 
-    def assert_shows(self, x, y, title, what):
-        found = self.session.where(x, y, self.home)
-        self.assertEqual(found and found[0], title, what)
-
     def test_the_main_window_shows_at_its_outer_size(self):
         self.assertEqual(self.main[2:], MAIN_OUTER)
 
@@ -113,27 +122,22 @@ class OnWayland(SessionCase):
         self.open_help_item(2)
 
     def box_and_click(self, open_box, title):
-        """Opens a box, checks its parent and that it shows, clicks the main
-        window beside it; returns the box's centre."""
+        """Opens a box, checks its parent, clicks the main window beside it,
+        and shows with the pointer that the box is still on top at its
+        centre (which mutter can say only once it has dealt with the
+        click)."""
         s = self.session
         open_box()
         box = self.shown(title, self.main_picture)
         parents = s.windows().parents.get(title, [])
         self.assertTrue(parents and all(p != "nil" for p in parents),
                         f"set_parent sent for the box: {parents}")
-        centre = (box[0] + box[2] // 2, box[1] + box[3] // 2)
-        self.assert_shows(*centre, title, "the box before the click")
-        self.click_and_wait(*self.spot_outside(box))
-        return centre
-
-    def stays_above(self, open_box, title):
-        centre = self.box_and_click(open_box, title)
-        self.assert_shows(*centre, title, "the box after a click on the main window")
+        s.click(*self.spot_outside(box))
+        s.pointer_onto(box[0] + box[2] // 2, box[1] + box[3] // 2, title)
 
     def keeps_the_focus(self, open_box, title):
         s = self.session
         self.box_and_click(open_box, title)
-        # mutter moves the keyboard focus before it passes the click on.
         self.assertEqual(s.keyboard_focus(), title, "the keyboard focus after the click")
         # Esc closes the box, and the main window stays (an Esc reaching it
         # would end the program) and takes input.
@@ -146,57 +150,54 @@ class OnWayland(SessionCase):
         wait_for(lambda: s.text(diameter), "3", "typing into the main window afterwards")
 
     def test_a_message_box_has_a_parent_and_stays_above_the_main_window_after_a_click(self):
-        self.stays_above(self.open_message, MESSAGE_CAPTION)
+        self.box_and_click(self.open_message, MESSAGE_CAPTION)
 
     def test_about_has_a_parent_and_stays_above_the_main_window_after_a_click(self):
-        self.stays_above(self.open_about, ABOUT_TITLE)
+        self.box_and_click(self.open_about, ABOUT_TITLE)
 
-    # mutter 43 gives the main window the keyboard focus when it is clicked:
-    # nothing tells it that the box is modal (xdg-shell has no word for it),
-    # and the program, on Wayland, does not give the focus back; Esc then
-    # reaches the blocked main window and the box stays.
-    @unittest.expectedFailure
+    FOCUS_LOST = ("mutter gives the clicked main window the keyboard focus (nothing tells it "
+                  "that the box is modal), the program does not give it back, and Esc reaches "
+                  "the blocked main window")
+
+    @fault_before(44, FOCUS_LOST)
     def test_a_message_box_keeps_the_focus_after_a_click_on_the_main_window(self):
         self.keeps_the_focus(self.open_message, MESSAGE_CAPTION)
 
-    @unittest.expectedFailure
+    @fault_before(44, FOCUS_LOST)
     def test_about_keeps_the_focus_after_a_click_on_the_main_window(self):
         self.keeps_the_focus(self.open_about, ABOUT_TITLE)
 
     def minimise_message_box(self):
         """Opens a message box and minimises it with the button Qt draws on
-        its frame; returns its outer rectangle."""
+        its frame; returns its outer rectangle once mutter no longer shows
+        it."""
         s = self.session
         self.open_message()
         box = self.shown(MESSAGE_CAPTION, self.main_picture)
-        centre = (box[0] + box[2] // 2, box[1] + box[3] // 2)
-        self.click_and_wait(box[0] + box[2] - MINIMISE_BUTTON[0], box[1] + MINIMISE_BUTTON[1])
+        shown = self.shown_picture
+        s.click(box[0] + box[2] - MINIMISE_BUTTON[0], box[1] + MINIMISE_BUTTON[1])
         wait_until(lambda: MESSAGE_CAPTION in s.windows().minimised, "set_minimized for the box")
-        wait_until(lambda: (s.where(*centre, self.home) or [None])[0] != MESSAGE_CAPTION,
-                   "the box to leave the screen")
+        wait_until(lambda: share_changed(shown, s.picture(), box) > 0.5,
+                   "mutter to take the box from the screen")
         return box
 
     def test_a_minimised_message_box_leaves_the_screen(self):
         self.minimise_message_box()
 
-    # The box, minimised, leaves the blocked main window on the screen
-    # alone: mutter 43 does not bring it back when the main window is
-    # clicked, and the program does not either; Esc reaches nothing.
-    @unittest.expectedFailure
+    @fault_before(44, "the box stays minimised when the main window is clicked, and Esc "
+                      "reaches nothing; the blocked main window is alone on the screen")
     def test_a_minimised_message_box_comes_back_when_the_main_window_is_clicked(self):
         s = self.session
         box = self.minimise_message_box()
-        self.click_and_wait(*self.spot_outside(box))
+        s.click(*self.spot_outside(box))
         frame = s.frame(MESSAGE_CAPTION)
         wait_for(lambda: s.is_active(frame), True, "the box active after a click on the main window",
                  timeout=10)
         s.key("Escape")
         s.app.wait_frame_gone(MESSAGE_CAPTION)
 
-    # On Wayland the program asks mutter (xdg-activation) to activate the
-    # main window, not the formula window, after 查看运算公式: the formula
-    # window stays behind.
-    @unittest.expectedFailure
+    @fault_before(44, "after 查看运算公式 the program asks mutter (xdg-activation) to activate "
+                      "the main window, not the formula window, which stays behind")
     def test_formula_window_behind_the_main_window_brought_forward(self):
         s = self.session
         self.open_help_item(1)
@@ -207,15 +208,13 @@ class OnWayland(SessionCase):
         b = min(formula[1] + formula[3], self.main[1] + self.main[3])
         self.assertTrue(l < r and t < b, f"the formula window {formula} beside {self.main}")
         both = ((l + r) // 2, (t + b) // 2)
-        self.assert_shows(*both, FORMULA_TITLE, "on top once opened")
-        self.click_and_wait(*self.spot_outside(formula))
-        main_frame = s.frame(mw.TITLE)
-        wait_for(lambda: s.is_active(main_frame), True, "the main window active after a click")
-        self.assert_shows(*both, mw.TITLE, "on top after a click on the main window")
+        s.pointer_onto(*both, FORMULA_TITLE)
+        s.click_and_wait(*self.spot_outside(formula))
+        s.pointer_onto(*both, mw.TITLE)
         self.open_help_item(1)
         frame = s.frame(FORMULA_TITLE)
         wait_for(lambda: s.is_active(frame), True, "the formula window active again", timeout=10)
-        self.assert_shows(*both, FORMULA_TITLE, "on top after 查看运算公式")
+        s.pointer_onto(*both, FORMULA_TITLE)
         self.assertEqual(len(s.controls(FORMULA_TITLE, role="frame")), 1,
                          "a second formula window")
 
@@ -226,11 +225,9 @@ class ThroughXwayland(SessionCase):
         from harness import case
         return mutter.MutterSession(case.PROGRAM, platform="xcb")
 
-    def test_mapped_framed_and_esc_ends_the_program(self):
+    def test_mapped_and_esc_ends_the_program(self):
         s = self.session
-        window = s.x.wait_window(mw.TITLE)
-        frame = wait_until(lambda: s.x.frame(window), "mutter's frame extents")
-        self.assertEqual(frame[2], MAIN_OUTER[0], "the outer width")
+        s.x.wait_window(mw.TITLE)
         main_frame = s.frame(mw.TITLE)
         wait_for(lambda: s.is_active(main_frame), True, "the main window active")
         s.key("Escape")

@@ -245,52 +245,25 @@ class MutterSession(Session):
         """The program's window that has mutter's keyboard focus, by title."""
         return wayland_log.keyboard_focus(self.log())
 
-    def where(self, x, y, home):
-        """Which of the program's windows mutter shows at (x, y), and the
-        point there within its surface: (title, sx, sy), or None for none of
-        them. home is a point on one of its windows, which (x, y) must not be
-        a part of unless it is that window. The pointer goes to (x, y) and
-        back home; the program hears of both moves in order, so what it
-        heard before its return home tells what lies at (x, y), a leave of
-        the home window alone meaning nothing of the program's."""
-        if (x, y) == home:
-            home = (home[0] + 1, home[1])
-        if self.pointer != home or getattr(self, "_home", (None,))[0] != home:
-            start = len(self.log())
-            self.move(*home)
-            found = wait_until(lambda: self._positions(start, None),
-                               f"the pointer at {home} to reach the program")
-            self._home = (home, found[-1][1:])
-        there = self._home[1]
+    def pointer_onto(self, x, y, title):
+        """Moves the pointer to (x, y) and waits until mutter tells the
+        program that it is over its window of that title; returns the point
+        within that window's surface. mutter handles input in order, so the
+        input sent before has been dealt with by then (a click included).
+        Fails when mutter shows another window there, or none of the
+        program's."""
+        if self.pointer == (x, y):
+            self.move(x + 1, y)
         start = len(self.log())
         self.move(x, y)
-        self.move(*home)
-        heard = wait_until(lambda: self._positions(start, there),
-                           f"the pointer at ({x}, {y}) and back to reach the program")
-        # The return home ends with its arrival there, after a leave of the
-        # window found at (x, y) when that is another; a leave of the home
-        # window itself was the move to (x, y).
-        last = None
-        for message in heard[:-1]:
-            if message[0] in ("enter", "motion"):
-                last = message[1:]
-            elif message[1] == there[0]:
-                last = None
-        return last
 
-    def _positions(self, start, until):
-        """The pointer's enter, motion and leave messages since `start`, up to
-        the first enter or motion at `until` (title, sx, sy), or to the first
-        enter or motion at all when until is None; None until it has come."""
-        heard = []
-        for update in wayland_log.pointer_updates(self.log(), start):
-            for message in update:
-                if message[0] not in ("enter", "motion", "leave"):
-                    continue
-                heard.append(message)
-                if message[0] != "leave" and (until is None or message[1:] == until):
-                    return heard
-        return None
+        def arrived():
+            for update in wayland_log.pointer_updates(self.log(), start):
+                for message, found, sx, sy in update:
+                    if message in ("enter", "motion") and found == title:
+                        return sx, sy
+            return None
+        return wait_until(arrived, f'mutter to show "{title}" under the pointer at ({x}, {y})')
 
     def click_and_wait(self, x, y):
         """A click on one of the program's windows, returning once mutter has
@@ -302,16 +275,24 @@ class MutterSession(Session):
                                wayland_log.pointer_updates(self.log(), start) for m in u),
                    f"the click at ({x}, {y}) to reach the program")
 
-    def find_window(self, title, before, after, home):
-        """Where mutter shows the program's window of that title: its
-        surface's left and top on the screen. The window is looked for in the
-        areas where picture `after` differs from `before`, each probed with
-        the pointer."""
-        for box, points in pictures.changed_areas(before, after):
-            cx, cy = box[0] + box[2] // 2, box[1] + box[3] // 2
-            points = sorted(points, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
-            for x, y in points[::max(1, len(points) // 8)]:
-                found = self.where(x, y, home)
-                if found and found[0] == title:
-                    return round(x - found[1]), round(y - found[2])
-        raise AssertionError(f'mutter shows no window "{title}" where the picture changed')
+    def find_window(self, title, before, after, size):
+        """Where mutter shows the program's window of that title and outer
+        size: its left and top on the screen. Looked for where picture
+        `after` differs from `before`, then confirmed, to the pixel, by the
+        pointer over it."""
+        left, top, share = pictures.find_rectangle(before, after, *size)
+        if share < 0.5:
+            raise AssertionError(f'mutter shows no window "{title}" of {size}: at most '
+                                 f'{share:.0%} of such a rectangle changed')
+        cx, cy = left + size[0] // 2, top + size[1] // 2
+        sx, sy = self.pointer_onto(cx, cy, title)
+        return round(cx - sx), round(cy - sy)
+
+
+def version():
+    """mutter's version as numbers, (43, 8) on Debian 12."""
+    import re
+    out = subprocess.run(["mutter", "--version"], capture_output=True, text=True,
+                         timeout=30).stdout
+    match = re.search(r"mutter (\d+)(?:\.(\d+))?", out)
+    return tuple(int(v) for v in match.groups() if v) if match else (0,)

@@ -81,3 +81,23 @@ def changed_areas(before, after):
                       [(cx * CELL + CELL // 2, cy * CELL + CELL // 2) for cx, cy in members]))
     areas.sort(key=lambda a: -a[0])
     return [(box, points) for _, box, points in areas]
+
+
+def find_rectangle(before, after, width, height):
+    """Where a width x height rectangle covers the most pixels that changed
+    between the pictures: (left, top, the share of its pixels that did)."""
+    mask = changed(before, after).astype(numpy.int32)
+    table = numpy.zeros((mask.shape[0] + 1, mask.shape[1] + 1), dtype=numpy.int32)
+    table[1:, 1:] = mask.cumsum(axis=0).cumsum(axis=1)
+    sums = (table[height:, width:] - table[:-height, width:] - table[height:, :-width] +
+            table[:-height, :-width])
+    top, left = numpy.unravel_index(numpy.argmax(sums), sums.shape)
+    return int(left), int(top), float(sums[top, left]) / (width * height)
+
+
+def share_changed(before, after, box):
+    """The share of the pixels inside box (left, top, width, height) that
+    differ between the pictures."""
+    left, top, width, height = box
+    mask = changed(before, after)[max(top, 0):top + height, max(left, 0):left + width]
+    return float(mask.mean()) if mask.size else 0.0
