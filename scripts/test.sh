@@ -43,6 +43,7 @@ case "${1:-}" in
     bash -c 'while :; do :; done' &
     busy=$!
     trap 'kill "$busy" 2>/dev/null' EXIT
+    trap 'exit 130' INT TERM
     logs=$(mktemp -d)
     passed=0 failed=0
     for run in $(seq "$runs"); do

@@ -8,8 +8,9 @@ On Wayland (QT_QPA_PLATFORM=wayland):
 - a message box and the About window are given a parent (set_parent) and
   stay above the main window after a click on it, keeping the focus, so that
   Esc still closes them;
-- a box minimised with the button Qt draws on it goes from the screen, and
-  comes back when the main window is clicked;
+- a box minimised with the button Qt draws on it is there again, focused,
+  after a click on the main window (mutter 48 keeps it; mutter 43 takes it
+  away);
 - "查看运算公式" on the open formula window lying behind the main window
   brings it to the front.
 Where the program does not do so on mutter today, the case is marked as an
@@ -30,7 +31,7 @@ import shutil
 import unittest
 
 from harness import SessionCase, main, mutter, wait_for, wait_until
-from harness.pictures import changed_box, share_changed
+from harness.pictures import changed_box
 import main_window as mw
 
 MESSAGE_CAPTION = "信息："
@@ -167,37 +168,29 @@ class OnWayland(SessionCase):
     def test_about_keeps_the_focus_after_a_click_on_the_main_window(self):
         self.keeps_the_focus(self.open_about, ABOUT_TITLE)
 
-    def minimise_message_box(self):
-        """Opens a message box and minimises it with the button Qt draws on
-        its frame; returns its outer rectangle once mutter no longer shows
-        it."""
+    @fault_before(44, "mutter takes the minimised box from the screen and does not bring it "
+                      "back when the main window is clicked, nor does the program; Esc reaches "
+                      "nothing, and the blocked main window is alone on the screen")
+    def test_a_minimised_message_box_is_there_again_after_a_click_on_the_main_window(self):
+        # mutter 48 keeps a modal box on the screen when it asks to be
+        # minimised; mutter 43 takes it away. Either way a click on the
+        # main window must leave the box up and focused, so that Esc closes
+        # it.
         s = self.session
         self.open_message()
         box = self.shown(MESSAGE_CAPTION, self.main_picture)
-        shown = self.shown_picture
         s.click(box[0] + box[2] - MINIMISE_BUTTON[0], box[1] + MINIMISE_BUTTON[1])
         wait_until(lambda: MESSAGE_CAPTION in s.windows().minimised, "set_minimized for the box")
-        wait_until(lambda: share_changed(shown, s.picture(), box) > 0.5,
-                   "mutter to take the box from the screen")
-        return box
-
-    def test_a_minimised_message_box_leaves_the_screen(self):
-        self.minimise_message_box()
-
-    @fault_before(44, "the box stays minimised when the main window is clicked, and Esc "
-                      "reaches nothing; the blocked main window is alone on the screen")
-    def test_a_minimised_message_box_comes_back_when_the_main_window_is_clicked(self):
-        s = self.session
-        box = self.minimise_message_box()
         s.click(*self.spot_outside(box))
-        frame = s.frame(MESSAGE_CAPTION)
-        wait_for(lambda: s.is_active(frame), True, "the box active after a click on the main window",
-                 timeout=10)
+        s.pointer_onto(box[0] + box[2] // 2, box[1] + box[3] // 2, MESSAGE_CAPTION)
+        self.assertEqual(s.keyboard_focus(), MESSAGE_CAPTION, "the keyboard focus")
         s.key("Escape")
         s.app.wait_frame_gone(MESSAGE_CAPTION)
 
-    @fault_before(44, "after 查看运算公式 the program asks mutter (xdg-activation) to activate "
-                      "the main window, not the formula window, which stays behind")
+    # On mutter 43 and 48 alike, after 查看运算公式 the program asks mutter
+    # (xdg-activation) to activate the main window, not the formula window,
+    # which stays behind.
+    @unittest.expectedFailure
     def test_formula_window_behind_the_main_window_brought_forward(self):
         s = self.session
         self.open_help_item(1)

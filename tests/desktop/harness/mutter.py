@@ -32,7 +32,21 @@ WAYLAND_DISPLAY, DISPLAY (its Xwayland, which it starts at once) and
 XAUTHORITY set, and quits when that command ends: the command reports those
 to this process through a FIFO, then sleeps for the session's life. The
 program's WAYLAND_DEBUG log names objects wl_pointer@3.
-[Debian 13's mutter: see the note at the end of this docstring.]
+
+What Debian 13's mutter 48 needs beyond that: the folder /tmp/.X11-unix
+with mode 1777 before it starts (without it, or with the mode mutter itself
+gives the folder it makes, it ends with "Failed to start X Wayland:
+Directory "/tmp/.X11-unix" is not writable"; a booted system has it from
+systemd-tmpfiles, a fresh chroot only once an X server made it), so the
+session makes it so. The same options, the same
+MUTTER_DEBUG_DISABLE_ANIMATIONS switch and the same reporting command work.
+Qt 6.8's WAYLAND_DEBUG log writes wl_pointer#25 with the event queue's name
+before it ("{Default Queue}"). mutter 48 knows a Wayland dialog's
+modality (xdg-dialog): while a box is up it sends the blocked main window no
+pointer events at all, so a window is found from the pictures and its size,
+and a click on the blocked window is acknowledged by the pointer's next
+report over the box. It frames Xwayland windows only through its separate
+mutter-x11-frames helper.
 """
 
 import os
@@ -88,6 +102,14 @@ class MutterSession(Session):
     def start_display(self):
         env = self.env
         runtime = env["XDG_RUNTIME_DIR"]
+        # mutter 48 will not start Xwayland (nor itself) unless the X
+        # sockets' folder is there, writable by all and sticky, as
+        # systemd-tmpfiles makes it at boot; a fresh chroot has none until an
+        # X server made one.
+        sockets = "/tmp/.X11-unix"
+        os.makedirs(sockets, exist_ok=True)
+        if os.stat(sockets).st_mode & 0o7777 != 0o1777 and os.geteuid() == 0:
+            os.chmod(sockets, 0o1777)
         self.processes.start("pipewire", ["pipewire"], env)
         wait_until(lambda: os.path.exists(os.path.join(runtime, "pipewire-0")),
                    "PipeWire's socket")
@@ -280,8 +302,10 @@ class MutterSession(Session):
         size: its left and top on the screen. Looked for where picture
         `after` differs from `before`, then confirmed, to the pixel, by the
         pointer over it."""
+        # A dialog over its parent, both grey, changes only its texts, frame
+        # and buttons: a share of the rectangle, but more than anywhere else.
         left, top, share = pictures.find_rectangle(before, after, *size)
-        if share < 0.5:
+        if share < 0.15:
             raise AssertionError(f'mutter shows no window "{title}" of {size}: at most '
                                  f'{share:.0%} of such a rectangle changed')
         cx, cy = left + size[0] // 2, top + size[1] // 2
