@@ -157,6 +157,10 @@ def is_enabled(acc):
     return _has_state(acc, "ENABLED")
 
 
+def is_showing(acc):
+    return _has_state(acc, "SHOWING")
+
+
 def is_active(acc):
     return _has_state(acc, "ACTIVE")
 

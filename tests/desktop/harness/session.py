@@ -145,10 +145,27 @@ class Session:
         wait_until(lambda: atspi.is_focused(acc), f'the focus on "{acc.name}"')
 
     def open_help_item(self, item):
-        """Chooses an item of the menu "帮助" with two clicks."""
-        self.click_control(self.control("帮助", role="menu item"))
-        self.click_control(self.app.wait_control(item, role="menu item"))
+        """Chooses an item of the menu "帮助" with two clicks, the second once
+        the menu is up: its items are on the AT-SPI bus before it shows. The
+        window is made active first, with a click on its empty lower right
+        corner: a window manager that activates it on the click on the menu
+        would close the menu that click opened."""
+        menu = self.control("帮助", role="menu item")
+        frame = menu
+        while frame is not None and not atspi.has_role(frame, "frame"):
+            frame = frame.parent
+        if frame is not None and not atspi.is_active(frame):
+            x, y, w, h = self.extents(frame)
+            self.click(x + w - 20, y + h - 20)
+            wait_until(lambda: atspi.is_active(frame), f'"{frame.name}" active')
+        self.click_control(menu)
+        acc = self.app.wait_control(item, role="menu item")
+        wait_until(lambda: atspi.is_showing(acc), f'the menu item "{item}" shown')
+        self.wait_shown_at(*self.control_centre(acc))
+        self.click_control(acc)
 
+    def wait_shown_at(self, x, y):
+        """Returns once the display server shows the program's window there."""
 
 class XSession(Session):
     """An Xvfb of the session's own (through scripts/lib/with-xvfb), with the
@@ -192,6 +209,18 @@ class XSession(Session):
 
     def numlock(self, on):
         self.input.numlock(on)
+
+    def wait_shown_at(self, x, y):
+        """The X server shows a menu of the program's (a popup, which no
+        window manager frames) over (x, y), so that a click there reaches it."""
+        def shown():
+            for window in self.x.windows_of(self.program.pid):
+                if self.x.is_override_redirect(window) and self.x.is_viewable(window):
+                    left, top, width, height = self.x.geometry(window)
+                    if left <= x < left + width and top <= y < top + height:
+                        return True
+            return False
+        wait_until(shown, f"the menu shown at ({x}, {y})")
 
     def sync_program(self):
         """Returns once the program has taken in all the input sent so far.

@@ -64,6 +64,12 @@ class XWindows:
         except xerror.BadWindow:
             return False
 
+    def is_override_redirect(self, wid):
+        try:
+            return bool(self._window(wid).get_attributes().override_redirect)
+        except xerror.BadWindow:
+            return False
+
     def windows(self, title, visible=True):
         """Ids of the windows whose title is exactly title (the client
         windows, under a window manager's frames too)."""
