@@ -7,7 +7,6 @@ it; where it arrives before the last key (a Space on the reached control), the
 texts and selections waited for are those only that key gives. Enter, which
 changes nothing, is followed by a Tab."""
 
-
 from harness import SessionCase, main, wait_for
 import main_window as mw
 
