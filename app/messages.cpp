@@ -130,7 +130,12 @@ class CaptionFittingMessageBox : public QMessageBox {
 }  // namespace
 
 int MinimumMessageBoxWidth(const QString& caption) {
-  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  // The title font's points taken at 96 dpi, as the rest of the layout is:
+  // with Qt's scaling off on a 144-dpi screen a point is 2 pixels, and the
+  // box would grow where nothing else of the program does.
+  QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  if (title.pointSizeF() > 0) title.setPixelSize(qRound(title.pointSizeF() * 96 / 72));
+  const QFontMetrics metrics(title);
   return metrics.horizontalAdvance(caption) + kTitleBarButtonsRoom;
 }
 
