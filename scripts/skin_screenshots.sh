@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the control skin on a virtual X server: a hovered, a pressed and
 # a focused button, the selected radio button and the diameter box's balloon,
-# into docs/screenshots/ (or the folder given). scripts/screenshot.sh calls it.
+# and at Qt's scale factor 1.5 the whole main window and the balloon, into
+# docs/screenshots/ (or the folder given). scripts/screenshot.sh calls it.
 #   scripts/skin_screenshots.sh [OUTPUT_FOLDER]
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -14,6 +15,11 @@ mkdir -p "$out"
 
 trap stop_xvfb EXIT
 start_xvfb
-QT_QPA_PLATFORM=xcb "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
+env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
+stop_xvfb
+# At 150 %, on a screen that holds the window.
+start_xvfb 1600x1300
+QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1.5 "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
 echo "Saved: $out/skin-button-hover.png $out/skin-button-pressed.png" \
-     "$out/skin-button-focused.png $out/skin-radio-selected.png $out/skin-balloon.png"
+     "$out/skin-button-focused.png $out/skin-radio-selected.png $out/skin-balloon.png" \
+     "$out/main-window-scale-1.5.png $out/skin-balloon-scale-1.5.png"

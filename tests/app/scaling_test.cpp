@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -175,8 +176,9 @@ class ScalingTest : public QObject {
     QTest::mouseMove(diameter, QPoint(30, 10));
     QTRY_COMPARE_WITH_TIMEOUT(ShownTooltipTool(), diameter, 5000);
     QWidget* tip = TooltipWindow();
-    const QImage balloon = tip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(balloon.size(), tip->size() * ratio_);
+    QImage balloon = tip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    balloon.setDevicePixelRatio(1);
+    QCOMPARE(balloon.size(), tip->size() * ratio_);  // the window's own pixels
     // The body, without its outline: below the pointer when the tip hangs
     // below it, else above.
     const bool below = tip->geometry().top() > TooltipAnchor().y();
@@ -185,13 +187,26 @@ class ScalingTest : public QObject {
     const QRect area(qRound(body.x() * ratio_), qRound(body.y() * ratio_),
                      qRound(body.width() * ratio_), qRound(body.height() * ratio_));
     const double balloonShare = RepeatShare(balloon, area, IsDark);
-    qInfo("repeated rows and columns: balloon %.1f %%, label %.1f %%", balloonShare * 100,
-          labelShare * 100);
+    // The outline across the middle of the body, seen on a ground of its own.
+    QImage canvas(balloon.size() + QSize(4, 4), QImage::Format_ARGB32);
+    canvas.fill(Qt::magenta);
+    {
+      QPainter painter(&canvas);
+      painter.drawImage(2, 2, balloon);
+    }
+    const int bodyTop = below ? 15 : 0;
+    const QRect bodyPixels(2, 2 + qRound(bodyTop * ratio_), balloon.width(),
+                           qRound((bodyTop + bodyHeight) * ratio_) - qRound(bodyTop * ratio_));
+    const FrameSides outline = MeasureFrame(canvas, bodyPixels, 1, 1);
+    qInfo("repeated rows and columns: balloon %.1f %%, label %.1f %%; balloon outline: %s",
+          balloonShare * 100, labelShare * 100, qPrintable(outline.Describe()));
     MoveMouseAway();
     QTRY_VERIFY(ShownTooltipTool() == nullptr);
     QVERIFY(labelShare >= 0 && balloonShare >= 0);
     QVERIFY2(balloonShare <= labelShare + 0.05,
              qPrintable(QStringLiteral("balloon %1, label %2").arg(balloonShare).arg(labelShare)));
+    const QRgb ink = QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipText).rgb();
+    QVERIFY2(outline.Even() && outline.left.value(0).colour == ink, qPrintable(outline.Describe()));
   }
 
   // The body of an unselected radio mark: a gradient in both directions, so
