@@ -1,8 +1,6 @@
-// The frame of the whole run: start-up, the event loops, shutdown, and the
-// way start-up gives up.
+// The frame of the whole run: start-up, the main loop, shutdown, and the way
+// start-up gives up.
 #pragma once
-
-class QWidget;
 
 namespace velquist {
 
@@ -11,33 +9,27 @@ namespace velquist {
 // QApplication already exists (a test), it is used instead of a new one.
 int RunApplication(int argc, char** argv);
 
-enum class LoopMode { Main, Modal };
+// What the program sets up before its first window, in this order: the skin's
+// style made ready (still drawing the system look), the style's colours, Qt's
+// own words in Chinese, and the interface font. Tests that open the windows
+// call it too, so that they meet the windows as the program builds them.
+void PreparePlatform();
 
-// Main mode runs until the end-of-program request; modal mode runs until
-// `window` has been destroyed (or the end-of-program request is pending, which
-// stays for the main loop). Modal loops nest.
-void RunMessageLoop(LoopMode mode, QWidget* window = nullptr);
+// Opens the main window as start-up does, its creation handler included, and
+// gives the program its icon; false when the window could not be created.
+bool OpenMainWindow();
 
-// The invisible tool window that owns modal windows, so that they get no
-// taskbar entry of their own. Made on first use.
-QWidget* ApplicationWindow();
-
-// Gives the program's windows its icon, unless they have it already. The
-// first window opened calls it once its platform window exists.
-void GiveProgramIcon();
-
-// Qt's own words (the message boxes' OK, the edit boxes' context menu) in
+// Qt's own words (the edit boxes' context menu, the message boxes' button) in
 // Simplified Chinese, whatever the user's locale, since the interface has no
 // other language: Qt's catalogue qtbase_zh_CN from its translations folder.
 // Without the catalogue Qt keeps its English words, and nothing is said.
 void InstallQtChineseTranslation();
 
+// The text of the box with which start-up gives up, captioned "错误".
+inline constexpr char16_t kStartupFailureText[] = u"Velquist 无法启动：程序的窗口无法打开。";
+
 // Shows the "错误" box and ends the process with exit code -1, without the
 // exit clean-up routine. Only start-up calls it.
 [[noreturn]] void FatalError();
-
-// Called by the window opening once a window of the program has been
-// destroyed: when none is left and the main loop has started, the program ends.
-void NoteWindowDestroyed();
 
 }  // namespace velquist

@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 
 #include <algorithm>
@@ -32,6 +34,17 @@ bool IsShortcut(const QKeyEvent& event) {
   const bool control =
       modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
   return control && event.text().front().category() != QChar::Other_Format;
+}
+
+// A popup menu takes the keyboard without taking the focus from the box; the
+// menu bar's keyboard mode takes the focus itself, until it gives it back.
+bool GoesToAMenu(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool IsMenu(const QWidget* widget) {
+  return qobject_cast<const QMenu*>(widget) != nullptr ||
+         qobject_cast<const QMenuBar*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -98,21 +111,36 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent* event) {
-  const QString committed = event->commitString();
-  if (committed.isEmpty()) {
-    QLineEdit::inputMethodEvent(event);
+  // A result box takes no text, composed or committed, and draws none.
+  if (mode_ == EditInputMode::ReadOnly) {
+    event->accept();
     return;
   }
-  // A read-only QLineEdit still inserts input-method commits, so a result
-  // box must refuse them itself.
-  const QString kept = mode_ == EditInputMode::ReadOnly ? QString() : Filtered(committed);
+  const QString committed = event->commitString();
+  // The commit is taken character by character, as if typed: the refused
+  // ones drop out and the rest go in.
+  const QString kept = Filtered(committed);
+  // QLineEdit deletes the selected text as soon as a composition starts,
+  // before anything is committed, and a refused commit would leave the box
+  // emptied. Over a selection the composition is therefore not drawn in the
+  // box (the input method still shows it in its own window): the text and
+  // the selection stay as they are until a commit the filter accepts
+  // replaces the selection, as typing does.
+  if (hasSelectedText()) {
+    if (!kept.isEmpty()) {
+      QInputMethodEvent commit(event->preeditString(), event->attributes());
+      commit.setCommitString(kept, event->replacementStart(), event->replacementLength());
+      QLineEdit::inputMethodEvent(&commit);
+    }
+    event->accept();
+    return;
+  }
   if (kept.size() == committed.size()) {
     QLineEdit::inputMethodEvent(event);
     return;
   }
-  // The commit is taken character by character, as if typed: the refused
-  // ones drop out and the rest go in. A commit refused entirely replaces
-  // nothing either, but the composition still ends.
+  // A commit refused entirely replaces nothing either, but the composition
+  // drawn at the caret still ends.
   QInputMethodEvent narrowed(event->preeditString(), event->attributes());
   if (kept.isEmpty()) {
     narrowed.setCommitString(QString());
@@ -123,14 +151,36 @@ void EditBox::inputMethodEvent(QInputMethodEvent* event) {
   event->setAccepted(narrowed.isAccepted());
 }
 
+QVariant EditBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // An input method offers no composition to a box whose text cannot change.
+  if (query == Qt::ImEnabled && mode_ == EditInputMode::ReadOnly) return false;
+  return QLineEdit::inputMethodQuery(query);
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+  lent_to_menu_ = false;
+  QLineEdit::focusInEvent(event);
+}
+
 void EditBox::focusOutEvent(QFocusEvent* event) {
-  // The standard context menu is a child of the box; while it is open the
-  // box keeps its text and selection, so that the menu's paste goes in there.
-  const QWidget* popup = QApplication::activePopupWidget();
-  const bool toOwnMenu =
-      event->reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == this;
-  if (mode_ == EditInputMode::DoubleNumber && !toOwnMenu) RewriteAsNumber();
+  if (mode_ == EditInputMode::DoubleNumber) {
+    if (GoesToAMenu(event->reason())) {
+      // Taken back by a focusInEvent when the menu gives the focus back;
+      // otherwise the focus moves on from the menu, which FocusMoved sees.
+      lent_to_menu_ = true;
+      connect(qApp, &QApplication::focusChanged, this, &EditBox::FocusMoved, Qt::UniqueConnection);
+    } else {
+      lent_to_menu_ = false;
+      RewriteAsNumber();
+    }
+  }
   QLineEdit::focusOutEvent(event);
+}
+
+void EditBox::FocusMoved(QWidget* /*old*/, QWidget* now) {
+  if (!lent_to_menu_ || now == this || IsMenu(now)) return;
+  lent_to_menu_ = false;
+  RewriteAsNumber();
 }
 
 void EditBox::RewriteAsNumber() {

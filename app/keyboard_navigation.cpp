@@ -1,7 +1,6 @@
 #include "app/keyboard_navigation.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -16,12 +15,13 @@ Qt::KeyboardModifiers Plain(const QKeyEvent& key) { return key.modifiers() & ~Qt
 KeyboardNavigation::KeyboardNavigation(QWidget* window, QList<QWidget*> tabSequence)
     : QObject(window), window_(window) {
   sequence_.reserve(tabSequence.size());
-  for (QWidget* control : tabSequence) sequence_.append(control);
-  qApp->installEventFilter(this);
-}
-
-KeyboardNavigation::~KeyboardNavigation() {
-  if (qApp != nullptr) qApp->removeEventFilter(this);
+  for (QWidget* control : tabSequence) {
+    sequence_.append(control);
+    // Ahead of the control's own handling, where Qt would move along its
+    // focus chain on Tab and among the radio buttons on the arrows.
+    control->installEventFilter(this);
+  }
+  window->installEventFilter(this);
 }
 
 bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event) {

@@ -24,14 +24,14 @@ namespace velquist {
 //   in an edit box they move the caret as usual.
 // - Enter and Return do nothing: the window has no default button.
 // Space is left to the buttons, which click on it.
-// The object belongs to `window` and watches the whole application, so that
-// keys reach it before any control or Qt's own focus chain sees them.
+// The object belongs to `window` and watches the window and the controls of
+// the sequence, so that their keys reach it before the controls themselves
+// or Qt's own focus chain see them; a menu or a popup keeps its own keys.
 class KeyboardNavigation : public QObject {
   Q_OBJECT
 
  public:
   KeyboardNavigation(QWidget* window, QList<QWidget*> tabSequence);
-  ~KeyboardNavigation() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "app/gbk_codec.h"
 #include "app/keyboard_navigation.h"
 #include "app/messages.h"
+#include "app/secondary_windows.h"
 #include "app/skin.h"
 #include "app/window_opening.h"
 #include "core/calculators.h"
@@ -160,7 +162,7 @@ const QString kHeightTooltip = QStringLiteral("计算周长和面积时此项直
 // FormAccess on the window: names are the identifiers (UTF-8), texts GBK.
 class WindowForm final : public FormAccess {
  public:
-  explicit WindowForm(const MainWindow& window) : window_(window) {}
+  explicit WindowForm(MainWindow& window) : window_(window) {}
 
   std::string ReadText(std::string_view control) override {
     return ToGbk(window_.Control<EditBox>(control)->text());
@@ -180,11 +182,11 @@ class WindowForm final : public FormAccess {
                          std::optional<std::string_view> title) override {
     std::optional<QString> caption;
     if (title) caption = FromGbk(*title);
-    return velquist::ShowMessage(FromGbk(text), style, caption);
+    return velquist::ShowMessage(FromGbk(text), style, caption, &window_);
   }
 
  private:
-  const MainWindow& window_;
+  MainWindow& window_;
 };
 
 }  // namespace
@@ -196,6 +198,9 @@ MainWindow::MainWindow(QWidget* parent)
   client_ = new QWidget(this);
   setCentralWidget(client_);
   BuildGroups();
+  // What the layout needs below the menu bar: every group box whole.
+  client_->setMinimumSize(client_->childrenRect().right() + 1,
+                          client_->childrenRect().bottom() + 1);
   WireEvents();
 
   QList<QWidget*> sequence;
@@ -210,6 +215,16 @@ QString ObjectNameOf(std::string_view name) {
 }
 
 FormAccess& MainWindow::Form() { return *form_; }
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc reaches the window only when neither a control nor the menu claimed
+  // it: an open menu or the menu bar's keyboard mode takes it first.
+  if (event->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
 
 QWidget* MainWindow::FindControl(std::string_view name) const {
   return controls_.value(ObjectNameOf(name));
@@ -230,10 +245,16 @@ void MainWindow::BuildMenu() {
   QAction* about = help->addAction(QStringLiteral("关于"));
   formulas->setObjectName(QStringLiteral("查看运算公式"));
   about->setObjectName(QStringLiteral("关于"));
-  connect(formulas, &QAction::triggered, this,
-          [] { OpenWindow(WindowDefinition::FormulaWindow, false); });
-  connect(about, &QAction::triggered, this,
-          [] { OpenWindow(WindowDefinition::AboutWindow, true); });
+  // The formula window has no owner: it outlives the main window, which
+  // may close while it stays open. About belongs to this window.
+  connect(formulas, &QAction::triggered, this, [] {
+    OpenWindow(WindowDefinition::FormulaWindow, Opening::Modeless,
+               [] { return new FormulaWindow; });
+  });
+  connect(about, &QAction::triggered, this, [this] {
+    OpenWindow(WindowDefinition::AboutWindow, Opening::Modal,
+               [this] { return new AboutWindow(this); });
+  });
 }
 
 void MainWindow::BuildGroups() {

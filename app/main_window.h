@@ -12,6 +12,7 @@
 #include "core/control_names.h"
 #include "core/form_access.h"
 
+class QKeyEvent;
 class QRadioButton;
 
 namespace velquist {
@@ -39,6 +40,11 @@ class MainWindow : public QMainWindow {
     if (control == nullptr) FailLookup(name, T::staticMetaObject.className());
     return control;
   }
+
+ protected:
+  // Esc closes the window, whichever control has the focus, since none of
+  // them claims the key.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* FindControl(std::string_view name) const;

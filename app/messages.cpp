@@ -2,17 +2,20 @@
 #include "app/messages_testing.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QList>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
 #include <utility>
 
-#include "app/window_opening.h"
+#include "app/message_loop.h"
 
 namespace velquist {
 namespace {
@@ -59,6 +62,9 @@ constexpr int kTitleBarButtonsRoom = 4 * 24 + 32;
 // layout, font or style changes, leaving only about 50 pixels beside the
 // caption; the caption's room is given back after each of those.
 class CaptionFittingMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
  protected:
   // The dialog places itself while it is shown, centred at its narrower
   // width; widened, it moves left by half the difference to stay centred.
@@ -99,9 +105,29 @@ int MinimumMessageBoxWidth(const QString& caption) {
   return metrics.horizontalAdvance(caption) + kTitleBarButtonsRoom;
 }
 
+QString PlainButtonText(QMessageBox::StandardButton button) {
+  // Qt's own source texts, from the context its platform themes translate
+  // them in; a theme (GNOME's, KDE's) would give its own words and mnemonics.
+  const char* source = nullptr;
+  switch (button) {
+    case Button::Ok: source = "OK"; break;
+    case Button::Cancel: source = "Cancel"; break;
+    case Button::Abort: source = "Abort"; break;
+    case Button::Retry: source = "Retry"; break;
+    case Button::Ignore: source = "Ignore"; break;
+    case Button::Yes: source = "&Yes"; break;
+    case Button::No: source = "&No"; break;
+    default: return {};
+  }
+  QString text = QCoreApplication::translate("QPlatformTheme", source);
+  // "是(&Y)" and "&Yes" alike lose their mnemonic.
+  static const QRegularExpression kMnemonic(QStringLiteral("\\(&.\\)|&(?=.)"));
+  return text.remove(kMnemonic);
+}
+
 std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, std::int32_t style,
-                                             const std::optional<QString>& title) {
-  std::unique_ptr<QMessageBox> box = std::make_unique<CaptionFittingMessageBox>();
+                                             const std::optional<QString>& title, QWidget* parent) {
+  std::unique_ptr<QMessageBox> box = std::make_unique<CaptionFittingMessageBox>(parent);
   box->setWindowTitle(title.value_or(kDefaultMessageCaption));
   // The calculators' texts are plain; "<" must never turn into markup.
   box->setTextFormat(Qt::PlainText);
@@ -114,9 +140,12 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, std::int32_t s
   box->setStandardButtons(set);
   const qsizetype chosen = (style >> 8) & 0xF;
   box->setDefaultButton(buttons.value(chosen, buttons.front()));
+  for (QAbstractButton* button : box->buttons()) {
+    button->setText(PlainButtonText(box->standardButton(button)));
+    button->setIcon(QIcon());
+  }
 
-  // Task-modal without owner: no parent, and every window of the program
-  // takes no input while the box is up.
+  // Task-modal: every window of the program takes no input while it is up.
   box->setWindowModality(Qt::ApplicationModal);
   // A caption with a close box only, as on the system's own box: without the
   // minimise and maximise hints Qt leaves both out of the Motif functions and
@@ -140,16 +169,13 @@ ButtonCode ButtonCodeOf(QMessageBox::StandardButton button) {
   }
 }
 
-ButtonCode ShowMessage(const QString& text, std::int32_t style,
-                       const std::optional<QString>& title) {
+ButtonCode ShowMessage(const QString& text, std::int32_t style, const std::optional<QString>& title,
+                       QWidget* parent) {
   if (const MessageResponder& responder = Responder()) {
     return responder(ShownMessage{text, title.value_or(kDefaultMessageCaption), style});
   }
-  std::unique_ptr<QMessageBox> box = BuildMessageBox(text, style, title);
-  // Without an owner, but stacked above the window the user was working in,
-  // so that no window manager or compositor lets that window cover it.
-  HoldAbove(box.get(), ActiveProgramWindow());
-  box->exec();
+  std::unique_ptr<QMessageBox> box = BuildMessageBox(text, style, title, parent);
+  RunMessageLoop(LoopMode::Modal, box.get());
   // A box closed by Esc or its close box reports its escape button.
   return ButtonCodeOf(box->standardButton(box->clickedButton()));
 }

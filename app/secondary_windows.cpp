@@ -1,5 +1,6 @@
 #include "app/secondary_windows.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -127,9 +128,21 @@ FormulaWindow::FormulaWindow(QWidget* parent) : QWidget(parent) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setWordWrap(true);
   label->setText(DisplayLines(kFormulaText));
+  setMinimumSize(label->geometry().right() + 1, label->geometry().bottom() + 1);
 }
 
-AboutLabel::AboutLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
+void FormulaWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+AboutLabel::AboutLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setText(DisplayLines(text));
+}
 
 QRgb AboutLabel::FrameColour(int ring, int width) {
   // Grey at both edges, rising linearly to white in the middle.
@@ -159,10 +172,10 @@ void AboutLabel::paintEvent(QPaintEvent*) {
   painter.fillRect(area, QColor::fromRgb(kBackground));
   painter.setPen(QColor::fromRgb(kTextColour));
   painter.setFont(font());
-  DrawLabelText(painter, area, Qt::AlignHCenter | Qt::AlignTop, DisplayLines(text_));
+  DrawLabelText(painter, area, Qt::AlignHCenter | Qt::AlignTop, text());
 }
 
-AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   QPalette yellow = palette();
   yellow.setColor(QPalette::Window, QColor::fromRgb(AboutLabel::kBackground));
   setPalette(yellow);
@@ -171,6 +184,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent) {
   auto* label = new AboutLabel(kAboutText, this);
   label->setObjectName(QStringLiteral("标签1"));
   label->setGeometry(0, 0, 204, 148);
+  setMinimumSize(label->geometry().right() + 1, label->geometry().bottom() + 1);
 }
 
 }  // namespace velquist

@@ -2,10 +2,12 @@
 // holds one label, `标签1`, and nothing that takes the focus.
 #pragma once
 
+#include <QDialog>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class QKeyEvent;
 
 namespace velquist {
 
@@ -21,12 +23,17 @@ class FormulaWindow : public QWidget {
 
  public:
   explicit FormulaWindow(QWidget* parent = nullptr);
+
+ protected:
+  // Esc closes the window: nothing in it claims the key.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The About window's label: an 8-pixel gradient frame, grey at both edges and
 // white in the middle, with mitred corners; inside it red text on yellow,
-// each line centred, from the top.
-class AboutLabel : public QWidget {
+// each line centred, from the top. A label, so that a screen reader reads
+// its text as it reads the formula window's.
+class AboutLabel : public QLabel {
   Q_OBJECT
 
  public:
@@ -35,21 +42,17 @@ class AboutLabel : public QWidget {
   static constexpr QRgb kTextColour = 0xFFFF0000;
   static constexpr QRgb kBackground = 0xFFFFFF00;
 
-  AboutLabel(const QString& text, QWidget* parent = nullptr);
-
-  QString text() const { return text_; }
+  explicit AboutLabel(const QString& text, QWidget* parent = nullptr);
 
   // The colour of ring `ring` (0 the outermost) of a frame `width` wide.
   static QRgb FrameColour(int ring, int width);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString text_;
 };
 
-class AboutWindow : public QWidget {
+// A dialog, run modal like the message boxes; Esc closes it.
+class AboutWindow : public QDialog {
   Q_OBJECT
 
  public:

@@ -1,46 +1,51 @@
-// Opening the program's three windows from their definitions: frame, size,
-// placement, one open instance per definition, modal runs.
+// Opening the program's three windows: each definition's frame, size and
+// place, one open window per definition, and the modal run of About.
 #pragma once
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
 
 namespace velquist {
 
 enum class WindowDefinition { MainWindow, FormulaWindow, AboutWindow };
 
+// A modeless window lives beside the others; a modal one (a QDialog) blocks
+// every other window of the program until it is closed.
+enum class Opening { Modeless, Modal };
+
 // What a definition fixes about the frame of its window.
 struct WindowFrame {
   QString title;
-  QSize outerSize;  // frame and caption included
-  bool minimiseBox;
+  // Frame and caption included, for the frame the layout was drawn for.
+  QSize outerSize;
+  // Qt::Window or Qt::Dialog with the buttons the frame offers: a close box
+  // always, a minimise box where the definition has one, never a maximise box.
+  Qt::WindowFlags flags;
 };
 
 WindowFrame FrameOf(WindowDefinition window);
 
-// Opens the window of the definition and returns true, or false when it
-// cannot be created (then nothing is shown). An open window is restored or
-// brought to the front instead, whatever `modal` says. A modal opening
-// returns only once the window has been closed and destroyed.
-bool OpenWindow(WindowDefinition window, bool modal);
+// The window of `definition` that is open, or nullptr.
+QWidget* OpenedWindow(WindowDefinition definition);
 
-// Whether any of the program's windows is open.
-bool AnyWindowOpen();
+// Makes the window of a definition, hidden, with its controls; for a modal
+// opening it is a QDialog.
+using WindowMaker = std::function<QWidget*()>;
+// Runs while the new window is still hidden, before it is shown.
+using CreationHandler = std::function<void(QWidget&)>;
 
-// The program's window a modal window about to open belongs with: the active
-// one of the program's open windows, else the main window, else the formula
-// window; nullptr when none is open.
-QWidget* ActiveProgramWindow();
-
-// Makes `parent` the transient parent of the window of `modal`, so that the
-// window manager (on X11) and the compositor (on Wayland, where Qt sends no
-// parent for a window that has none) keep it above a window the user sees.
-// Only the stacking link: the widget parent, and with it the disabling of the
-// other windows, stays as it is. No parent leaves the platform's default.
-void HoldAbove(QWidget* modal, QWidget* parent);
+// Opens the window of `definition` and returns true, or false when `make`
+// gives none (then nothing is shown). The window's minimum size (or minimum
+// size hint) is the client area its layout needs: a desktop's frame never
+// cuts into it, however thick. An open window is restored or brought
+// to the front instead, whatever `opening` says. A modal opening returns only
+// once the window has been closed and destroyed.
+bool OpenWindow(WindowDefinition definition, Opening opening, const WindowMaker& make,
+                const CreationHandler& onCreated = {});
 
 // Where a window of `outerSize` goes: centred on a screen of `screenSize`,
 // each coordinate halved with truncation toward zero, so a window wider than

@@ -222,22 +222,25 @@ double Signed(double magnitude, bool negative) { return negative ? -magnitude : 
 // significant digits and where they sit.
 struct ScannedNumber {
   bool negative = false;
-  bool any_digit;         // false: no number at all, which reads as +0
-  bool nonzero;           // a digit other than 0 among the mantissa's
-  bool infinity = false;  // the program's own text for an infinity, "1.#INF"
+  bool any_digit = false;  // false: no number at all, which reads as +0
+  bool nonzero = false;    // a digit other than 0 among the mantissa's
+  bool infinity = false;   // the program's own text for an infinity, "1.#INF"
   // The mantissa as written, "." included, and the end of the whole number
   // with its exponent, for the standard library's reader.
-  const char* mantissa;
-  const char* mantissa_end;
-  const char* number_end;
-  // From the first to the last non-zero digit, a "." possibly among them.
+  const char* mantissa = nullptr;
+  const char* mantissa_end = nullptr;
+  const char* number_end = nullptr;
+  // From the first non-zero digit, a "." possibly among them. With more than
+  // 19 significant digits it ends at the last non-zero one, and the slow
+  // paths read it; with 19 or fewer it runs on to the mantissa's end, over
+  // any trailing zeros, and only `word` is read.
   std::string_view significant;
-  std::int64_t count;               // significant digits
-  std::uint64_t word;               // the first min(count, 19) of them as a number
+  std::int64_t count = 0;           // significant digits
+  std::uint64_t word = 0;           // the first min(count, 19) of them as a number
   std::int64_t exponent = 0;        // as written, beyond ±5200 counted as ±5201
   bool rewritten_exponent = false;  // "d"/"D" or clamped: from_chars cannot read it as written
-  std::int64_t leading_exp10;       // power of ten of the first significant digit
-  std::int64_t last_exp10;          // and of the last
+  std::int64_t leading_exp10 = 0;   // power of ten of the first significant digit
+  std::int64_t last_exp10 = 0;      // and of the last
 };
 
 // The digits of a mantissa, counted without the ".".

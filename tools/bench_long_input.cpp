@@ -27,6 +27,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/application.h"
 #include "app/edit_box.h"
 #include "app/main_window.h"
 #include "app/messages.h"
@@ -192,12 +193,13 @@ int main(int argc, char** argv) {
     ++g_messages;
     return velquist::ButtonCode::Ok;
   });
-  if (!velquist::OpenWindow(velquist::WindowDefinition::MainWindow, false)) {
+  velquist::PreparePlatform();
+  if (!velquist::OpenMainWindow()) {
     std::fprintf(stderr, "bench_long_input: the main window did not open\n");
     return 1;
   }
   g_window = qobject_cast<velquist::MainWindow*>(
-      velquist::testing::OpenedWindow(velquist::WindowDefinition::MainWindow));
+      velquist::OpenedWindow(velquist::WindowDefinition::MainWindow));
   if (g_window == nullptr || !QTest::qWaitForWindowActive(g_window)) {
     std::fprintf(stderr, "bench_long_input: the main window is not active\n");
     return 1;

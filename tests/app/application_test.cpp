@@ -18,8 +18,8 @@
 #include "core/global_state.h"
 #include "tests/app/ui_test_support.h"
 
+using velquist::OpenedWindow;
 using velquist::WindowDefinition;
-using velquist::testing::OpenedWindow;
 
 namespace {
 
@@ -47,7 +47,7 @@ class ApplicationTest : public QObject {
   }
   void cleanup() {
     velquist::testing::SetCleanupObserver(nullptr);
-    const bool leftOpen = velquist::AnyWindowOpen();
+    const bool leftOpen = velquist::testing::AnyWindowOpen();
     velquist::testing::CloseEverything();
     QVERIFY(!leftOpen);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -55,17 +55,18 @@ class ApplicationTest : public QObject {
 
   void closingTheLastWindowEndsWithZeroAfterOneCleanup() {
     std::size_t piBytes = 0;
-    QPointer<QWidget> applicationWindow;
+    QPointer<QWidget> main;
     QTimer::singleShot(0, [&] {
       piBytes = velquist::TheGlobalState().PiText.size();
-      applicationWindow = velquist::ApplicationWindow();
+      main = OpenedWindow(WindowDefinition::MainWindow);
       PressEscape(WindowDefinition::MainWindow);
     });
     QCOMPARE(Run(), 0);
     QCOMPARE(piBytes, std::size_t{1002});
     QCOMPARE(cleanups_, 1);
     QVERIFY(velquist::TheGlobalState().PiText.empty());
-    QVERIFY(applicationWindow.isNull());
+    // Gone before the globals were released.
+    QVERIFY(main.isNull());
   }
 
   void formulaWindowKeepsTheProgramRunning() {
@@ -76,14 +77,15 @@ class ApplicationTest : public QObject {
       auto* item = main->findChild<QAction*>(QStringLiteral("查看运算公式"));
       QVERIFY(item != nullptr);
       item->trigger();
+      QPointer<QWidget> closing = main;
       PressEscape(WindowDefinition::MainWindow);
-      // Looked at after the main window's destruction has been noted.
-      QTimer::singleShot(50, [&] {
-        formulaOpenAfterMainClosed = OpenedWindow(WindowDefinition::MainWindow) == nullptr &&
-                                     OpenedWindow(WindowDefinition::FormulaWindow) != nullptr;
-        cleanupsWhileFormulaOpen = cleanups_;
-        PressEscape(WindowDefinition::FormulaWindow);
-      });
+      // Looked at once the main window is gone for good; the formula window
+      // is closed whatever is seen, so that the run ends.
+      const bool mainGone = QTest::qWaitFor([&] { return closing.isNull(); });
+      formulaOpenAfterMainClosed =
+          mainGone && OpenedWindow(WindowDefinition::FormulaWindow) != nullptr;
+      cleanupsWhileFormulaOpen = cleanups_;
+      PressEscape(WindowDefinition::FormulaWindow);
     });
     QCOMPARE(Run(), 0);
     QVERIFY(formulaOpenAfterMainClosed);

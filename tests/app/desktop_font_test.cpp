@@ -39,8 +39,8 @@
 #include "core/message_texts.h"
 #include "tests/app/ui_test_support.h"
 
+using velquist::OpenedWindow;
 using velquist::WindowDefinition;
-using velquist::testing::OpenedWindow;
 
 namespace {
 
@@ -334,7 +334,7 @@ class DesktopFontTest : public QObject {
       measure.MainWindow(main);
       if (QToolTip::font() != QApplication::font()) wrongFont << QStringLiteral("tooltips");
 
-      velquist::OpenWindow(WindowDefinition::FormulaWindow, false);
+      main->findChild<QAction*>(QStringLiteral("查看运算公式"))->trigger();
       QWidget* formula = OpenedWindow(WindowDefinition::FormulaWindow);
       checkFont(formula);
       measure.FormulaWindow();
@@ -346,7 +346,7 @@ class DesktopFontTest : public QObject {
         measure.AboutWindow(about);
         about->close();
       });
-      velquist::OpenWindow(WindowDefinition::AboutWindow, true);
+      main->findChild<QAction*>(QStringLiteral("关于"))->trigger();
 
       for (const Message& message : kMessages) {
         std::optional<QString> title;

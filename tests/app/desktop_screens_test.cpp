@@ -29,14 +29,15 @@
 #include <QTest>
 #include <optional>
 
+#include "app/application.h"
 #include "app/interface_font.h"
 #include "app/skin_colours.h"
 #include "app/window_opening.h"
 #include "app/window_opening_testing.h"
 #include "tests/app/ui_test_support.h"
 
+using velquist::OpenedWindow;
 using velquist::WindowDefinition;
-using velquist::testing::OpenedWindow;
 
 namespace {
 
@@ -250,8 +251,8 @@ class DesktopScreensTest : public QObject {
     settings.close();
 
     // The window as the plain session lays it out.
-    QApplication::setFont(velquist::InterfaceFont(QApplication::font()));
-    QVERIFY(velquist::OpenWindow(WindowDefinition::MainWindow, false));
+    velquist::PreparePlatform();
+    QVERIFY(velquist::OpenMainWindow());
     QWidget* main = OpenedWindow(WindowDefinition::MainWindow);
     QVERIFY(QTest::qWaitForWindowExposed(main));
     // `flat`: drawn on a plain background, so that a shifted copy of the

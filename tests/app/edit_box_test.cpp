@@ -51,6 +51,32 @@ void Commit(QWidget* target, const QString& text) {
   QApplication::sendEvent(target, &event);
 }
 
+// What a box holds and how it may go back: compared whole between boxes.
+struct State {
+  QString text;
+  QString selected;
+  int selectionStart;
+  int caret;
+  bool undo;
+  bool redo;
+  friend bool operator==(const State&, const State&) = default;
+};
+
+State StateOf(const EditBox* box) {
+  return {box->text(),           box->selectedText(),    box->selectionStart(),
+          box->cursorPosition(), box->isUndoAvailable(), box->isRedoAvailable()};
+}
+
+char* toString(const State& s) {
+  return QTest::toString(
+      QStringLiteral("\"%1\" selected \"%2\" from %3, caret %4, undo %5, redo %6")
+          .arg(s.text, s.selected)
+          .arg(s.selectionStart)
+          .arg(s.caret)
+          .arg(s.undo)
+          .arg(s.redo));
+}
+
 void Paste(QWidget* target, const QString& text) {
   QApplication::clipboard()->setText(text);
   QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
@@ -214,13 +240,113 @@ class EditBoxTest : public QObject {
     QCOMPARE(box->text(), shown);
   }
 
-  void refusedCommitKeepsTheSelection() {
-    form_->number->ReplaceText(QStringLiteral("45"));
-    form_->number->setFocus();
-    form_->number->selectAll();
-    Commit(form_->number, QStringLiteral("中"));
-    QCOMPARE(form_->number->text(), QStringLiteral("45"));
-    QCOMPARE(form_->number->selectedText(), QStringLiteral("45"));
+  // Input-method sequences as an input method sends them: a composition
+  // shown and updated, then committed, cancelled, or cut short by the focus
+  // moving on. A box never loses text to a composition: while one is shown
+  // the text and the selection stay, and its end does to the box exactly
+  // what typing or the same move of the focus does to a twin box that saw no
+  // composition: text, selection, caret and undo history alike.
+  void compositionNeverTakesText_data() {
+    QTest::addColumn<EditInputMode>("mode");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QStringList>("preedits");
+    QTest::addColumn<QString>("end");  // "commit X", "cancel" or "focus"
+    const QStringList pinyin{QStringLiteral("s"), QStringLiteral("sh"), QStringLiteral("shu")};
+    for (auto [modeName, mode] : {std::pair{"number", EditInputMode::DoubleNumber},
+                                  std::pair{"integer", EditInputMode::IntegerText}}) {
+      for (bool selected : {true, false}) {
+        const char* over = selected ? "over a selection" : "at the caret";
+        // clang-format off
+        QTest::addRow("%s, %s: 属 refused", modeName, over) << mode << selected << pinyin << QStringLiteral("commit 属");
+        QTest::addRow("%s, %s: cancelled", modeName, over) << mode << selected << pinyin << QStringLiteral("cancel");
+        QTest::addRow("%s, %s: focus moves on", modeName, over) << mode << selected << pinyin << QStringLiteral("focus");
+        QTest::addRow("%s, %s: letters committed raw", modeName, over) << mode << selected << pinyin << QStringLiteral("commit shu");
+        QTest::addRow("%s, %s: full-width digit", modeName, over) << mode << selected << QStringList{} << QStringLiteral("commit １");
+        QTest::addRow("%s, %s: 。", modeName, over) << mode << selected << QStringList{} << QStringLiteral("commit 。");
+        QTest::addRow("%s, %s: digit", modeName, over) << mode << selected << QStringList{QStringLiteral("7")} << QStringLiteral("commit 7");
+        QTest::addRow("%s, %s: -", modeName, over) << mode << selected << QStringList{} << QStringLiteral("commit -");
+        QTest::addRow("%s, %s: .", modeName, over) << mode << selected << QStringList{} << QStringLiteral("commit .");
+        QTest::addRow("%s, %s: mixed", modeName, over) << mode << selected << pinyin << QStringLiteral("commit 1中.2");
+        // clang-format on
+      }
+    }
+  }
+
+  void compositionNeverTakesText() {
+    QFETCH(EditInputMode, mode);
+    QFETCH(bool, selected);
+    QFETCH(QStringList, preedits);
+    QFETCH(QString, end);
+    QWidget window;
+    auto* box = new EditBox(mode, &window);
+    auto* twin = new EditBox(mode, &window);
+    auto* away = new QPushButton(QStringLiteral("计算"), &window);
+    box->setGeometry(8, 8, 104, 20);
+    twin->setGeometry(8, 32, 104, 20);
+    away->setGeometry(8, 56, 64, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Each box in turn: typed into, maybe selected, then its ending; the box
+    // with the composition first, its twin after it, as a user would.
+    auto start = [selected](EditBox* b) {
+      b->setFocus();
+      Type(b, QStringLiteral("45"));
+      if (selected) b->selectAll();
+    };
+    const QString committed = end.section(u' ', 1);
+    auto finish = [&](EditBox* b, bool composed) {
+      if (end == QStringLiteral("focus")) {
+        away->setFocus();
+      } else if (end.startsWith(QStringLiteral("commit"))) {
+        if (composed) {
+          Commit(b, committed);
+        } else {
+          Type(b, committed);
+        }
+      } else if (composed) {
+        QInputMethodEvent cancel;
+        QApplication::sendEvent(b, &cancel);
+      }
+      State after = StateOf(b);
+      b->undo();
+      return std::pair{after, StateOf(b)};
+    };
+
+    start(box);
+    const State before = StateOf(box);
+    for (const QString& preedit : preedits) {
+      const QList<QInputMethodEvent::Attribute> caret{
+          {QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1}};
+      QInputMethodEvent composing(preedit, caret);
+      QApplication::sendEvent(box, &composing);
+      QCOMPARE(StateOf(box), before);
+    }
+    const auto [composedEnd, composedUndone] = finish(box, true);
+    start(twin);
+    const auto [typedEnd, typedUndone] = finish(twin, false);
+    QCOMPARE(composedEnd, typedEnd);
+    QCOMPARE(composedUndone, typedUndone);
+  }
+
+  // A result box's text cannot change, so an input method gets no
+  // composition from it and nothing is drawn in it.
+  void resultBoxOffersNoComposition() {
+    EditBox* box = form_->result;
+    box->ReplaceText(QStringLiteral("31.4"));
+    box->setFocus();
+    box->selectAll();
+    QVERIFY(!box->inputMethodQuery(Qt::ImEnabled).toBool());
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(box, &query);
+    QVERIFY(!query.value(Qt::ImEnabled).toBool());
+    QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
+    const QImage look = box->grab().toImage();
+    QInputMethodEvent composing(QStringLiteral("shu"), {});
+    QApplication::sendEvent(box, &composing);
+    QCOMPARE(box->grab().toImage(), look);
+    Commit(box, QStringLiteral("属"));
+    QCOMPARE(box->text(), QStringLiteral("31.4"));
+    QCOMPARE(box->selectedText(), QStringLiteral("31.4"));
   }
 
   // Pasting is not filtered; what a number box cannot read goes on leaving.

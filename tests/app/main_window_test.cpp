@@ -15,9 +15,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 
+#include "app/application.h"
 #include "app/balloon_tooltip_testing.h"
 #include "app/edit_box.h"
 #include "app/gbk_codec.h"
@@ -29,8 +31,8 @@
 #include "tests/app/ui_test_support.h"
 
 using velquist::EditBox;
+using velquist::OpenedWindow;
 using velquist::WindowDefinition;
-using velquist::testing::OpenedWindow;
 
 namespace control = velquist::control;
 using velquist::ObjectNameOf;
@@ -59,6 +61,12 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(box, text);
   }
 
+  // A key as the keyboard gives it: to the window that has it, which hands
+  // it to an open menu, the menu bar or the focused control.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window_->windowHandle(), key, modifiers);
+  }
+
   QStringList Shown() const {
     QStringList shown;
     for (const auto& m : fixture_->messages.shown) {
@@ -68,11 +76,14 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    velquist::PreparePlatform();
+  }
 
   void init() {
     fixture_ = std::make_unique<velquist::testing::WindowTestFixture>();
-    QVERIFY(velquist::OpenWindow(WindowDefinition::MainWindow, false));
+    QVERIFY(velquist::OpenMainWindow());
     window_ = static_cast<velquist::MainWindow*>(OpenedWindow(WindowDefinition::MainWindow));
     QVERIFY(QTest::qWaitForWindowActive(window_));
   }
@@ -489,10 +500,82 @@ class MainWindowTest : public QObject {
     QCOMPARE(OpenedWindow(WindowDefinition::AboutWindow), nullptr);
   }
 
+  // Esc belongs to the menu bar's keyboard mode (and to an open menu, which
+  // the desktop tests open with a real click: offscreen, a popup takes the
+  // window's activation with it): it leaves the mode, and only an Esc that
+  // nothing else claims closes the window. The menu bar is no change of
+  // focus: the box keeps its text and the focus.
+  void menuBarTakesEscapeAndLeavesTheBoxAsItIs() {
+    Type(control::圆直径编辑框, QStringLiteral("1.50"));
+    EditBox* box = Box(control::圆直径编辑框);
+    QMenuBar* bar = window_->menuBar();
+    Press(Qt::Key_Alt);
+    QTRY_COMPARE(bar->activeAction(), bar->actions()[0]);
+    QCOMPARE(box->text(), QStringLiteral("1.50"));
+
+    QPointer<QWidget> window = window_;
+    Press(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY2(window && window->isVisible(), "an Esc meant for the menu bar closed the window");
+    QCOMPARE(bar->activeAction(), nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->text(), QStringLiteral("1.50"));
+
+    // The next Esc is nobody's but the window's.
+    Press(Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull() || !window->isVisible());
+  }
+
+  // The box is rewritten once the focus really leaves it, here for the About
+  // window that an item of the menu opens.
+  void aboutFromTheMenuRewritesTheBoxItLeaves() {
+    Type(control::圆直径编辑框, QStringLiteral("1.50"));
+    EditBox* box = Box(control::圆直径编辑框);
+    QString seen;
+    velquist::testing::WhenModalShown([&](QWidget* modal) {
+      seen = box->text();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Press(Qt::Key_Alt);
+    QTRY_VERIFY(window_->menuBar()->activeAction() != nullptr);
+    Press(Qt::Key_Down);  // opens 帮助 on its first item
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    QTRY_COMPARE(seen, QStringLiteral("1.5"));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+  }
+
+  // A message box and the About window block the main window alike: it keeps
+  // its look beneath either (nothing greyed), and the control that had the
+  // focus has it again once the box or the window is gone.
+  void modalWindowsBlockAlikeAndGiveTheFocusBack() {
+    velquist::testing::SetMessageResponder(nullptr);  // real boxes
+    auto* calculate = Get<QPushButton>(control::圆计算);
+    calculate->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), calculate);
+    auto lookWhileUp = [this](const std::function<void()>& open) {
+      QImage look;
+      velquist::testing::WhenModalShown([&](QWidget* modal) {
+        look = window_->grab().toImage();
+        QTest::keyClick(modal, Qt::Key_Escape);
+      });
+      open();
+      return look;
+    };
+    // "请输入圆的直径": the diameter box is empty.
+    const QImage underBox = lookWhileUp([&] { Press(Qt::Key_Space); });
+    QTRY_COMPARE(QApplication::focusWidget(), calculate);
+    const QImage underAbout =
+        lookWhileUp([&] { window_->findChild<QAction*>(QStringLiteral("关于"))->trigger(); });
+    QTRY_COMPARE(QApplication::focusWidget(), calculate);
+    QVERIFY(!underBox.isNull());
+    QVERIFY2(underAbout == underBox, "the main window looks different beneath About");
+  }
+
   void doubleClickOnEmptyAreaDoesNothing() {
     QTest::mouseDClick(velquist::testing::ClientArea(*window_), Qt::LeftButton, {},
                        QPoint(700, 540));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(OpenedWindow(WindowDefinition::FormulaWindow), nullptr);
     QCOMPARE(velquist::testing::OpenTopLevels().size(), 1);
   }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/application.h"
 #include "app/messages.h"
 #include "app/messages_testing.h"
 #include "app/window_opening.h"
@@ -37,7 +38,6 @@ struct SeenBox {
   QSize size;
   int centreX = 0;
   Qt::WindowFlags flags;
-  QWindow* transientParent = nullptr;
 };
 
 SeenBox ShowAndLook(const QString& text, const std::optional<QString>& title) {
@@ -46,7 +46,6 @@ SeenBox ShowAndLook(const QString& text, const std::optional<QString>& title) {
     seen.size = modal->size();
     seen.centreX = modal->frameGeometry().center().x();
     seen.flags = modal->windowFlags();
-    seen.transientParent = modal->windowHandle()->transientParent();
     QTest::keyClick(modal, Qt::Key_Escape);
   });
   velquist::ShowMessage(text, velquist::kStyleOk, title);
@@ -234,38 +233,59 @@ class MessagesTest : public QObject {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   }
 
-  // Stacked above the program's window that was active when it opened, never
-  // above an invisible one; with no window of the program open there is
-  // nothing to stack above.
-  void boxIsHeldAboveTheActiveWindow_data() {
-    QTest::addColumn<bool>("mainOpen");
-    QTest::addColumn<bool>("formulaOpen");
-    QTest::addColumn<WindowDefinition>("active");
-    QTest::newRow("main active") << true << true << WindowDefinition::MainWindow;
-    QTest::newRow("formula active") << true << true << WindowDefinition::FormulaWindow;
-    QTest::newRow("formula alone") << false << true << WindowDefinition::FormulaWindow;
-    QTest::newRow("main alone") << true << false << WindowDefinition::MainWindow;
+  // A box stands above the window it was shown for, as a dialog of it (off
+  // the taskbar, kept above it); without one it stands on its own.
+  void boxStandsAboveItsParent_data() {
+    QTest::addColumn<bool>("withParent");
+    QTest::newRow("for the main window") << true;
+    QTest::newRow("without a window") << false;
   }
 
-  void boxIsHeldAboveTheActiveWindow() {
-    QFETCH(bool, mainOpen);
-    QFETCH(bool, formulaOpen);
-    QFETCH(WindowDefinition, active);
-    if (mainOpen) QVERIFY(velquist::OpenWindow(WindowDefinition::MainWindow, false));
-    if (formulaOpen) QVERIFY(velquist::OpenWindow(WindowDefinition::FormulaWindow, false));
-    QWidget* activeWindow = velquist::testing::OpenedWindow(active);
-    activeWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(activeWindow));
-
-    const SeenBox seen = ShowAndLook(QStringLiteral("请输入圆的直径"), std::nullopt);
-    QCOMPARE(seen.transientParent, activeWindow->windowHandle());
-    // Nothing of the other windows' state is touched by the link.
-    QVERIFY(activeWindow->isEnabled());
+  void boxStandsAboveItsParent() {
+    QFETCH(bool, withParent);
+    QWidget* parent = nullptr;
+    if (withParent) {
+      QVERIFY(velquist::OpenMainWindow());
+      parent = velquist::OpenedWindow(WindowDefinition::MainWindow);
+      QVERIFY(QTest::qWaitForWindowActive(parent));
+    }
+    QWidget* seenParent = nullptr;
+    QWindow* seenTransientParent = nullptr;
+    bool parentEnabled = false;
+    velquist::testing::WhenModalShown([&](QWidget* modal) {
+      seenParent = modal->parentWidget();
+      seenTransientParent = modal->windowHandle()->transientParent();
+      parentEnabled = parent == nullptr || parent->isEnabled();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    velquist::ShowMessage(QStringLiteral("请输入圆的直径"), velquist::kStyleOk, std::nullopt,
+                          parent);
+    QCOMPARE(seenParent, parent);
+    QCOMPARE(seenTransientParent, parent != nullptr ? parent->windowHandle() : nullptr);
+    // Blocked, not disabled: the window keeps its look beneath the box.
+    QVERIFY(parentEnabled);
     velquist::testing::CloseEverything();
   }
 
-  void boxWithoutAnyWindowHasNoParent() {
-    QCOMPARE(ShowAndLook(QStringLiteral("x"), std::nullopt).transientParent, nullptr);
+  // Qt's plain words on every button: no icon beside them and no mnemonic,
+  // whatever the platform theme would add.
+  void buttonsCarryPlainWords_data() {
+    QTest::addColumn<int>("style");
+    QTest::newRow("OK") << 0;
+    QTest::newRow("Yes, No, Cancel") << 3;
+    QTest::newRow("Abort, Retry, Ignore") << 2;
+  }
+
+  void buttonsCarryPlainWords() {
+    QFETCH(int, style);
+    const auto box = velquist::BuildMessageBox(QStringLiteral("x"), style, std::nullopt);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    for (QAbstractButton* button : box->buttons()) {
+      const QString text = button->text();
+      QVERIFY2(!text.isEmpty() && !text.contains(u'&') && !text.contains(u'('), qPrintable(text));
+      QVERIFY2(button->icon().isNull(), qPrintable(text));
+    }
   }
 
   void buttonPressedGivesItsCode_data() {
@@ -319,7 +339,10 @@ class MessagesTest : public QObject {
     QCOMPARE(seen.style, velquist::kStyleOk);
   }
 
-  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    velquist::PreparePlatform();
+  }
   void cleanup() { QVERIFY(QApplication::activeModalWidget() == nullptr); }
 };
 

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/application.h"
 #include "app/edit_box.h"
 #include "app/gbk_codec.h"
 #include "app/main_window.h"
@@ -282,9 +283,10 @@ void MonkeyTest::initTestCase() {
     return velquist::ButtonCode::Ok;
   });
 
-  QVERIFY(velquist::OpenWindow(velquist::WindowDefinition::MainWindow, false));
+  velquist::PreparePlatform();
+  QVERIFY(velquist::OpenMainWindow());
   window_ = qobject_cast<velquist::MainWindow*>(
-      velquist::testing::OpenedWindow(velquist::WindowDefinition::MainWindow));
+      velquist::OpenedWindow(velquist::WindowDefinition::MainWindow));
   QVERIFY(window_ != nullptr);
   QVERIFY(QTest::qWaitForWindowActive(window_));
 
@@ -408,7 +410,7 @@ void MonkeyTest::Act(Walk& walk, Expectations& expect) {
 // Empty when the window holds what the action allows; otherwise what is wrong.
 QString MonkeyTest::Check(const std::map<EditBox*, QString>& before,
                           const Expectations& expect) const {
-  if (velquist::testing::OpenedWindow(velquist::WindowDefinition::MainWindow) != window_) {
+  if (velquist::OpenedWindow(velquist::WindowDefinition::MainWindow) != window_) {
     return QStringLiteral("the main window closed");
   }
   if (!messageFaults_.isEmpty()) return messageFaults_.join(u"; ");

@@ -53,7 +53,8 @@ class QtWordsTest : public QObject {
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     velquist::ShowMessage(QStringLiteral("请输入圆的直径"), velquist::kStyleOk, std::nullopt);
-    QCOMPARE(Words(seen), QStringLiteral("确定"));
+    // Qt's word as it stands, without the mnemonic a platform theme adds.
+    QCOMPARE(seen, QStringLiteral("确定"));
   }
 
   void editBoxContextMenuInChinese() {

@@ -1,5 +1,8 @@
 // Opening windows from their definitions, and the formula and About windows.
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +19,10 @@
 #include "app/window_opening_testing.h"
 #include "tests/app/ui_test_support.h"
 
+using velquist::OpenedWindow;
+using velquist::Opening;
 using velquist::OpenWindow;
 using velquist::WindowDefinition;
-using velquist::testing::OpenedWindow;
 
 Q_DECLARE_METATYPE(velquist::WindowDefinition)
 
@@ -27,6 +31,21 @@ namespace control = velquist::control;
 namespace {
 
 QSize ScreenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+// Opens a modeless window the way the program does.
+bool Open(WindowDefinition definition, Opening opening = Opening::Modeless) {
+  if (definition == WindowDefinition::MainWindow) return velquist::OpenMainWindow();
+  return OpenWindow(definition, opening, [] { return new velquist::FormulaWindow; });
+}
+
+velquist::MainWindow* MainWindow() {
+  return static_cast<velquist::MainWindow*>(OpenedWindow(WindowDefinition::MainWindow));
+}
+
+// Chooses an item of the main window's menu, as the program's menu does.
+void Choose(const char16_t* item) {
+  MainWindow()->findChild<QAction*>(QString::fromUtf16(item))->trigger();
+}
 
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
 
@@ -40,7 +59,10 @@ class SecondaryWindowsTest : public QObject {
   std::unique_ptr<velquist::testing::WindowTestFixture> fixture_;
 
  private slots:
-  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    velquist::PreparePlatform();
+  }
   void init() { fixture_ = std::make_unique<velquist::testing::WindowTestFixture>(); }
   void cleanup() { velquist::testing::FinishWindowTest(fixture_); }
 
@@ -64,7 +86,7 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(QSize, outer);
     QFETCH(bool, minimiseBox);
 
-    QVERIFY(OpenWindow(definition, false));
+    QVERIFY(Open(definition));
     QWidget* w = OpenedWindow(definition);
     QVERIFY(w != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -73,6 +95,7 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(w->frameGeometry().size(), outer);
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QCOMPARE(w->frameGeometry().topLeft(), velquist::CentredPosition(ScreenSize(), outer));
+    QCOMPARE(w->windowFlags() & Qt::WindowType_Mask, Qt::Window);
     QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), minimiseBox);
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
@@ -101,14 +124,14 @@ class SecondaryWindowsTest : public QObject {
   }
 
   void formulaWindowHasOneInstance() {
-    QVERIFY(OpenWindow(WindowDefinition::FormulaWindow, false));
+    QVERIFY(Open(WindowDefinition::FormulaWindow));
     QPointer<QWidget> first = OpenedWindow(WindowDefinition::FormulaWindow);
     QVERIFY(QTest::qWaitForWindowExposed(first));
     first->showMinimized();
     QTRY_VERIFY(first->isMinimized());
 
     // A second opening restores the one window instead of making another.
-    QVERIFY(OpenWindow(WindowDefinition::FormulaWindow, true));
+    QVERIFY(Open(WindowDefinition::FormulaWindow, Opening::Modal));
     QCOMPARE(OpenedWindow(WindowDefinition::FormulaWindow), first.data());
     QVERIFY(!first->isMinimized());
     QCOMPARE(first->parentWidget(), nullptr);
@@ -122,19 +145,19 @@ class SecondaryWindowsTest : public QObject {
     QTest::keyClick(first, Qt::Key_Escape);
     QTRY_VERIFY(first.isNull());
     QCOMPARE(OpenedWindow(WindowDefinition::FormulaWindow), nullptr);
-    QVERIFY(OpenWindow(WindowDefinition::FormulaWindow, false));
+    QVERIFY(Open(WindowDefinition::FormulaWindow));
     QVERIFY(OpenedWindow(WindowDefinition::FormulaWindow) != nullptr);
   }
 
   void openingTheOpenFormulaWindowActivatesIt() {
-    QVERIFY(OpenWindow(WindowDefinition::FormulaWindow, false));
+    QVERIFY(Open(WindowDefinition::FormulaWindow));
     QWidget* formula = OpenedWindow(WindowDefinition::FormulaWindow);
-    QVERIFY(OpenWindow(WindowDefinition::MainWindow, false));
+    QVERIFY(Open(WindowDefinition::MainWindow));
     QWidget* main = OpenedWindow(WindowDefinition::MainWindow);
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
 
-    QVERIFY(OpenWindow(WindowDefinition::FormulaWindow, false));
+    Choose(u"查看运算公式");
     QTRY_COMPARE(QGuiApplication::focusWindow(), formula->windowHandle());
     QCOMPARE(QApplication::activeWindow(), formula);
   }
@@ -158,7 +181,7 @@ class SecondaryWindowsTest : public QObject {
     QFETCH(WindowDefinition, definition);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, closes);
-    QVERIFY(OpenWindow(definition, false));
+    QVERIFY(Open(definition));
     QPointer<QWidget> w = OpenedWindow(definition);
     QVERIFY(QTest::qWaitForWindowActive(w));
     // Into whichever control has the focus, an edit box in the main window.
@@ -172,40 +195,38 @@ class SecondaryWindowsTest : public QObject {
     }
   }
 
+  // About is a modal dialog of the main window: while it is up the program's
+  // other windows keep their state and look but take no input; afterwards
+  // the focus is back where it was.
   void aboutBlocksTheOtherWindowsUntilClosed_data() {
-    QTest::addColumn<bool>("formulaEnabledBefore");
-    QTest::addColumn<WindowDefinition>("activeBefore");
-    // clang-format off
-    QTest::newRow("both enabled before, main active")
-        << true << WindowDefinition::MainWindow;
-    QTest::newRow("both enabled before, formula active")
-        << true << WindowDefinition::FormulaWindow;
-    QTest::newRow("formula disabled before") << false << WindowDefinition::MainWindow;
-    // clang-format on
+    QTest::addColumn<bool>("formulaOpen");
+    QTest::newRow("main window alone") << false;
+    QTest::newRow("formula window open too") << true;
   }
 
   void aboutBlocksTheOtherWindowsUntilClosed() {
-    QFETCH(bool, formulaEnabledBefore);
-    QFETCH(WindowDefinition, activeBefore);
-    QVERIFY(OpenWindow(WindowDefinition::MainWindow, false));
-    QVERIFY(OpenWindow(WindowDefinition::FormulaWindow, false));
-    QWidget* main = OpenedWindow(WindowDefinition::MainWindow);
-    QWidget* formula = OpenedWindow(WindowDefinition::FormulaWindow);
-    QWidget* active = OpenedWindow(activeBefore);
-    active->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(active));
-    formula->setEnabled(formulaEnabledBefore);
-    auto* box = static_cast<velquist::MainWindow*>(main)->Control<QLineEdit>(control::圆直径编辑框);
+    QFETCH(bool, formulaOpen);
+    QVERIFY(Open(WindowDefinition::MainWindow));
+    velquist::MainWindow* main = MainWindow();
+    QPointer<QWidget> formula;
+    if (formulaOpen) {
+      QVERIFY(Open(WindowDefinition::FormulaWindow));
+      formula = OpenedWindow(WindowDefinition::FormulaWindow);
+    }
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    auto* box = main->Control<QLineEdit>(control::圆直径编辑框);
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
 
     struct Seen {
-      bool mainEnabled = true;
-      bool formulaEnabled = true;
       bool aboutIsModal = false;
-      bool ownedByApplicationWindow = false;
+      bool isDialog = false;
+      QWidget* parent = nullptr;
       QWindow* transientParent = nullptr;
-      bool minimiseBox = true;
-      bool maximiseBox = true;
-      bool customFrame = false;
+      Qt::WindowFlags flags;
+      bool othersEnabled = false;
+      bool formulaStillOpen = false;
       bool reopenedSame = false;
       QString typed;
       QSize size;
@@ -214,47 +235,69 @@ class SecondaryWindowsTest : public QObject {
     QPointer<QWidget> about;
     velquist::testing::WhenModalShown([&](QWidget* modal) {
       about = OpenedWindow(WindowDefinition::AboutWindow);
-      seen.mainEnabled = main->isEnabled();
-      seen.formulaEnabled = formula->isEnabled();
       seen.aboutIsModal = modal == about;
-      seen.ownedByApplicationWindow = about->parentWidget() == velquist::ApplicationWindow();
+      seen.isDialog = qobject_cast<QDialog*>(about) != nullptr;
+      seen.parent = about->parentWidget();
       seen.transientParent = about->windowHandle()->transientParent();
-      seen.minimiseBox = bool(about->windowFlags() & Qt::WindowMinimizeButtonHint);
-      seen.maximiseBox = bool(about->windowFlags() & Qt::WindowMaximizeButtonHint);
-      seen.customFrame = bool(about->windowFlags() & Qt::CustomizeWindowHint);
+      seen.flags = about->windowFlags();
       seen.size = about->frameGeometry().size();
       seen.place = about->frameGeometry().topLeft();
-      QTest::keyClicks(box, QStringLiteral("5"));
+      seen.othersEnabled = main->isEnabled() && (!formula || formula->isEnabled());
+      // Input meant for the blocked windows goes nowhere.
+      QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                        box->mapTo(main, box->rect().center()));
+      QTest::keyClick(main->windowHandle(), Qt::Key_5);
       seen.typed = box->text();
+      if (formula) QTest::keyClick(formula->windowHandle(), Qt::Key_Escape);
+      seen.formulaStillOpen = OpenedWindow(WindowDefinition::FormulaWindow) != nullptr;
       // Opening it again while it runs changes nothing and does not block.
-      seen.reopenedSame = OpenWindow(WindowDefinition::AboutWindow, true) &&
+      seen.reopenedSame = OpenWindow(WindowDefinition::AboutWindow, Opening::Modal,
+                                     [main] { return new velquist::AboutWindow(main); }) &&
                           OpenedWindow(WindowDefinition::AboutWindow) == about;
       QTest::keyClick(about, Qt::Key_Escape);
     });
-    QVERIFY(OpenWindow(WindowDefinition::AboutWindow, true));
+    Choose(u"关于");
 
     // Back here only once the About window is gone.
     QVERIFY(about.isNull());
     QCOMPARE(OpenedWindow(WindowDefinition::AboutWindow), nullptr);
     QVERIFY(seen.aboutIsModal);
-    QVERIFY(!seen.mainEnabled);
-    QVERIFY(!seen.formulaEnabled);
-    // Owned by the invisible window, but stacked above the one it came from.
-    QVERIFY(seen.ownedByApplicationWindow);
-    QCOMPARE(seen.transientParent, active->windowHandle());
+    QVERIFY(seen.isDialog);
+    // A dialog of the main window: above it, and off the taskbar.
+    QCOMPARE(seen.parent, main);
+    QCOMPARE(seen.transientParent, main->windowHandle());
     // Only with the customised frame does Qt leave out of the window
     // manager's hints what the flags leave out.
-    QVERIFY(seen.customFrame);
-    QVERIFY(!seen.minimiseBox);
-    QVERIFY(!seen.maximiseBox);
-    QVERIFY(seen.reopenedSame);
+    QVERIFY(seen.flags & Qt::CustomizeWindowHint);
+    QVERIFY(!(seen.flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(seen.flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(seen.flags & Qt::WindowCloseButtonHint);
+    QVERIFY(seen.othersEnabled);
     QCOMPARE(seen.typed, QString());
+    QCOMPARE(seen.formulaStillOpen, formulaOpen);
+    QVERIFY(seen.reopenedSame);
     QCOMPARE(seen.size, QSize(210, 180));
     QCOMPARE(seen.place, velquist::CentredPosition(ScreenSize(), QSize(210, 180)));
-    QVERIFY(main->isEnabled());
-    QCOMPARE(formula->isEnabled(), formulaEnabledBefore);
-    QTest::keyClicks(box, QStringLiteral("5"));
+
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(main->windowHandle(), Qt::Key_5);
     QCOMPARE(box->text(), QStringLiteral("5"));
+  }
+
+  // A screen reader reads About's text as it reads the formula window's.
+  void bothLabelsGiveScreenReadersTheirText() {
+    velquist::FormulaWindow formula;
+    velquist::AboutWindow about;
+    for (QWidget* window : {static_cast<QWidget*>(&formula), static_cast<QWidget*>(&about)}) {
+      auto* label = window->findChild<QLabel*>(QStringLiteral("标签1"));
+      QVERIFY(label != nullptr);
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+      QVERIFY(reader != nullptr);
+      QCOMPARE(reader->role(), QAccessible::StaticText);
+      const QString name = reader->text(QAccessible::Name);
+      QCOMPARE(name, label->text());
+      QVERIFY(!name.isEmpty());
+    }
   }
 
   void formulaLabelShowsTheWholeTextAsItStands() {

@@ -12,13 +12,14 @@
 #include <QStyle>
 #include <QTest>
 
+#include "app/application.h"
 #include "app/balloon_tooltip_testing.h"
 #include "app/main_window.h"
 #include "app/window_opening.h"
 #include "app/window_opening_testing.h"
 
 using namespace velquist;
-using velquist::testing::OpenedWindow;
+using velquist::OpenedWindow;
 
 namespace {
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
   }
   const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
   // Opened the way the program opens it: its size, skin and tips included.
-  if (!OpenWindow(WindowDefinition::MainWindow, false)) return 1;
+  velquist::PreparePlatform();
+  if (!velquist::OpenMainWindow()) return 1;
   auto& window = *static_cast<MainWindow*>(OpenedWindow(WindowDefinition::MainWindow));
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.activateWindow();

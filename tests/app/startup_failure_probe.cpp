@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   velquist::testing::SetMessageResponder([](const velquist::testing::ShownMessage& m) {
     std::printf("box caption=%s style=%d text=%s\n", m.caption.toUtf8().constData(), m.style,
                 m.text.toUtf8().constData());
-    std::printf("windows open=%d\n", velquist::AnyWindowOpen() ? 1 : 0);
+    std::printf("windows open=%d\n",
+                velquist::OpenedWindow(velquist::WindowDefinition::MainWindow) != nullptr ? 1 : 0);
     std::fflush(stdout);
     return velquist::ButtonCode::Ok;
   });

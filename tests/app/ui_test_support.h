@@ -93,7 +93,7 @@ class ModalWatchdog {
 };
 
 // The widgets Qt still counts as windows of the program, apart from the
-// invisible application window and the tooltip host.
+// tooltip window.
 inline QList<QWidget*> OpenTopLevels() {
   QList<QWidget*> open;
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -104,6 +104,15 @@ inline QList<QWidget*> OpenTopLevels() {
   return open;
 }
 
+// Whether a window of any of the three definitions is open.
+inline bool AnyWindowOpen() {
+  for (WindowDefinition d : {WindowDefinition::AboutWindow, WindowDefinition::FormulaWindow,
+                             WindowDefinition::MainWindow}) {
+    if (OpenedWindow(d) != nullptr) return true;
+  }
+  return false;
+}
+
 // Closes every window of the program and lets the deferred deletions run.
 inline void CloseEverything() {
   for (WindowDefinition d : {WindowDefinition::AboutWindow, WindowDefinition::FormulaWindow,
@@ -111,6 +120,7 @@ inline void CloseEverything() {
     if (QWidget* w = OpenedWindow(d)) w->close();
   }
   QTRY_VERIFY(!AnyWindowOpen());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // What a window test function holds while it runs, made by init() and

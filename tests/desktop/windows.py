@@ -86,19 +86,28 @@ def body(program):
             assert s.program_process.poll() is None, "the program ended"
 
         def escape_about():
+            box = mw.find(s, "圆直径编辑框")
+            s.click_control(box)
             open_from_menu("关于")
             s.wait_window(ABOUT_TITLE)
-            expect(lambda: s.is_enabled(main_frame()), False, "main window disabled by About")
+            # Blocked, not greyed: the main window takes no input meanwhile.
+            assert s.is_enabled(main_frame()), "the main window was disabled by About"
+            s.click_control(box)
+            s.type_text("5", settle=0.3)
+            assert s.windows(ABOUT_TITLE), "About went away"
             s.key("Escape")
             s.window_gone(ABOUT_TITLE, 5)
-            expect(lambda: s.is_enabled(main_frame()), True, "main window enabled again")
+            # The box that had the focus has it again, and takes what is typed.
+            expect(lambda: s.is_focused(box), True, "the focus back in the diameter box")
+            s.type_text("7")
+            expect(lambda: s.text(box), "7", "typing after About")
 
         cases = [
             ("message box: Enter dismisses it", by_key("Return")),
             ("message box: Space dismisses it", by_key("space")),
             ("message box: a click on the button dismisses it", by_mouse),
             ("Esc closes the formula window only", escape_formula),
-            ("Esc closes the About window and enables the main window", escape_about),
+            ("About blocks the main window; Esc closes it and gives the focus back", escape_about),
             ("Esc closes the main window and ends the program with 0", escape_main),
         ]
 
