@@ -17,11 +17,10 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "app/application.h"
 #include "app/balloon_tooltip_testing.h"
 #include "app/edit_box.h"
-#include "app/interface_font.h"
 #include "app/main_window.h"
-#include "app/skin.h"
 #include "app/skin_colours.h"
 #include "app/window_opening.h"
 #include "app/window_opening_testing.h"
@@ -64,10 +63,8 @@ class ScalingTest : public QObject {
   void initTestCase() {
     // As the program starts: the skin's style prepared, its colours and the
     // interface font, then the main window with its skin and tooltips.
-    PrepareVisualStyle();
-    UseStyleColours();
-    UseInterfaceFont();
-    QVERIFY(OpenWindow(WindowDefinition::MainWindow, false));
+    PreparePlatform();
+    QVERIFY(OpenMainWindow());
     window_ = static_cast<MainWindow*>(OpenedWindow(WindowDefinition::MainWindow));
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     // At the screen's corner: the offscreen platform maps a pointer's place
