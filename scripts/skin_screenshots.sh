@@ -6,20 +6,18 @@
 #   scripts/skin_screenshots.sh [OUTPUT_FOLDER]
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
-source "$(dirname "$0")/lib/display.sh"
+with_xvfb="$(dirname "$0")/lib/with-xvfb"
 
 out=${1:-"$VELQUIST_ROOT/docs/screenshots"}
 ensure_packages "${VELQUIST_BUILD_PACKAGES[@]}" "${VELQUIST_DISPLAY_PACKAGES[@]}"
 build_preset dev skin_pictures
 mkdir -p "$out"
 
-trap stop_xvfb EXIT
-start_xvfb
-env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
-stop_xvfb
+"$with_xvfb" -- env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb \
+  "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
 # At 150 %, on a screen that holds the window.
-start_xvfb 1600x1300
-QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1.5 "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
+"$with_xvfb" --screen 1600x1300x24 -- env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1.5 \
+  "$VELQUIST_BUILD/tests/app/skin_pictures" "$out"
 echo "Saved: $out/skin-button-hover.png $out/skin-button-pressed.png" \
      "$out/skin-button-focused.png $out/skin-radio-selected.png $out/skin-balloon.png" \
      "$out/main-window-scale-1.5.png $out/skin-balloon-scale-1.5.png"
