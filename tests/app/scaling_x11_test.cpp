@@ -410,10 +410,8 @@ class ScalingX11Test : public QObject {
     QVERIFY2(outline.Even(), qPrintable(outline.Describe()));
   }
 
-  // With Qt's scaling off on a 144-dpi screen the program looks as at 96 dpi:
-  // the main window to the pixel, and a message box with the same text,
-  // margins, button and icon, as tall, and as wide as its caption needs in the
-  // title font at that dpi (the window manager's, which follows the dpi).
+  // With Qt's scaling off on a 144-dpi screen the program looks as at 96 dpi,
+  // to the pixel: the main window and a message box.
   void scalingOffLooksAsAtScale1() {
     QList<MainPicture> mains;
     QList<QImage> boxes;
@@ -442,16 +440,8 @@ class ScalingX11Test : public QObject {
     }
     QCOMPARE(mains[1].image.size(), mains[0].image.size());
     QVERIFY(mains[1].image == mains[0].image);
-    QCOMPARE(boxes[1].height(), boxes[0].height());
-    QVERIFY(boxes[1].width() >= boxes[0].width());
-    // The text with its margins at the top left, the button with its margins
-    // at the bottom right: as at 96 dpi.
-    const QSize narrow = boxes[0].size();
-    const QRect text(0, 0, narrow.width(), narrow.height() / 2);
-    QVERIFY(boxes[1].copy(text) == boxes[0].copy(text));
-    const QRect buttons(0, narrow.height() / 2, narrow.width(), narrow.height() - text.height());
-    QVERIFY(boxes[1].copy(buttons.translated(boxes[1].width() - narrow.width(), 0)) ==
-            boxes[0].copy(buttons));
+    QCOMPARE(boxes[1].size(), boxes[0].size());
+    QVERIFY(boxes[1] == boxes[0]);
   }
 };
 
