@@ -347,6 +347,12 @@ QRect SkinStyle::subElementRect(SubElement element, const QStyleOption* option,
                                 const QWidget* widget) const {
   if (!IsOn()) return QProxyStyle::subElementRect(element, option, widget);
   const SystemStyleAt96Dpi dpi;
+  if (element == SE_LineEditContents && IsSkinnedEditFrame(option, widget)) {
+    // The text lies inside the skin's frame, as Qt's common styles lay it.
+    const int width = qstyleoption_cast<const QStyleOptionFrame*>(option)->lineWidth;
+    return visualRect(option->direction, option->rect,
+                      option->rect.adjusted(width, width, -width, -width));
+  }
   if (IsSkinnedRadioButton(option, widget)) {
     const QRect& r = option->rect;
     switch (element) {
@@ -417,6 +423,10 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_ButtonShiftVertical:
       // The skin moves a pressed caption itself, and only while pressed.
       if (qobject_cast<const QPushButton*>(widget)) return 0;
+      break;
+    case PM_DefaultFrameWidth:
+      // The skin draws the edit boxes' frames itself.
+      if (qobject_cast<const QLineEdit*>(widget)) return kEditFrameWidth;
       break;
     default: break;
   }
