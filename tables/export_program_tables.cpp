@@ -7,7 +7,7 @@
 // offscreen platform and walked control by control, as a screen reader finds
 // it; the texts come from the program's own constants and boxes. The build
 // runs it once; the tests take their expected texts from its output instead
-// of typing them again. Nothing it reads is compiled in for it.
+// of typing them again.
 //
 // Run with --startup-failure, it is the program refusing its main window at
 // start-up, and prints the box it would show as one JSON line on stdout; the
@@ -167,13 +167,13 @@ QList<QWidget*> ControlsOf(const velquist::MainWindow& window) {
 }
 
 QJsonObject Control(QWidget* control) {
-  const auto* group = qobject_cast<const QGroupBox*>(control->parentWidget());
-  QJsonObject out{
-      {QStringLiteral("id"), control->objectName()},  {QStringLiteral("kind"), KindOf(control)},
-      {QStringLiteral("group"), group->objectName()}, {QStringLiteral("rule"), QJsonValue::Null},
-      {QStringLiteral("selected"), QJsonValue::Null},
-  };
+  QJsonObject out;
+  out[QStringLiteral("id")] = control->objectName();
+  out[QStringLiteral("kind")] = KindOf(control);
+  out[QStringLiteral("group")] = control->parentWidget()->objectName();
   PutAccessible(out, Accessible(control));
+  out[QStringLiteral("rule")] = QJsonValue::Null;
+  out[QStringLiteral("selected")] = QJsonValue::Null;
   if (const auto* edit = qobject_cast<const velquist::EditBox*>(control)) {
     out[QStringLiteral("rule")] = RuleName(edit->mode());
     out[QStringLiteral("text")] = edit->text();
