@@ -48,7 +48,6 @@
 #include <string_view>
 
 #include "app/application.h"
-#include "app/application_testing.h"
 #include "app/balloon_tooltip_testing.h"
 #include "app/edit_box.h"
 #include "app/gbk_codec.h"
@@ -135,7 +134,7 @@ QJsonObject Frames() {
         {QStringLiteral("title"), frame.title},
         {QStringLiteral("outer_size"),
          QJsonArray{frame.outerSize.width(), frame.outerSize.height()}},
-        {QStringLiteral("minimise_box"), frame.minimiseBox},
+        {QStringLiteral("minimise_box"), frame.flags.testFlag(Qt::WindowMinimizeButtonHint)},
     };
   }
   return out;
@@ -271,11 +270,11 @@ QJsonArray Menus(velquist::MainWindow& window) {
 // The tips the program attached, found by asking the tooltip window about
 // every control.
 QJsonArray Tooltips(const velquist::MainWindow& window) {
-  const velquist::TooltipHost* host = velquist::testing::TooltipInspector::Host();
-  if (host == nullptr) Fail(QStringLiteral("the main window opened without its tooltips"));
+  if (velquist::testing::TooltipWindow() == nullptr)
+    Fail(QStringLiteral("the main window opened without its tooltips"));
   QJsonArray out;
   for (QWidget* control : ControlsOf(window)) {
-    const QStringList lines = velquist::testing::TooltipInspector::ToolLines(*host, control);
+    const QStringList lines = velquist::testing::TooltipToolLines(control);
     if (lines.isEmpty()) continue;
     out.append(QJsonObject{{QStringLiteral("control"), control->objectName()},
                            {QStringLiteral("lines"), QJsonArray::fromStringList(lines)}});
@@ -285,10 +284,9 @@ QJsonArray Tooltips(const velquist::MainWindow& window) {
 
 QJsonObject MainWindowTables() {
   velquist::InitGlobalState();
-  if (!velquist::OpenWindow(WindowDefinition::MainWindow, false))
-    Fail(QStringLiteral("the main window did not open"));
-  auto* window = qobject_cast<velquist::MainWindow*>(
-      velquist::testing::OpenedWindow(WindowDefinition::MainWindow));
+  if (!velquist::OpenMainWindow()) Fail(QStringLiteral("the main window did not open"));
+  auto* window =
+      qobject_cast<velquist::MainWindow*>(velquist::OpenedWindow(WindowDefinition::MainWindow));
   if (window == nullptr) Fail(QStringLiteral("the open main window is no MainWindow"));
 
   window->activateWindow();
@@ -381,8 +379,9 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[1]);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  // Qt's words (the OK button) as the program has them.
-  velquist::InstallQtChineseTranslation();
+  // Style, colours, Qt's words (the OK button) and font as the program has
+  // them before its first window.
+  velquist::PreparePlatform();
   const QString catalogue = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
                                 .filePath(QStringLiteral("qtbase_zh_CN.qm"));
 
