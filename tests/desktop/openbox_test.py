@@ -24,11 +24,16 @@ import sys
 
 from desktop_session import Session, expect, main, run_table, wait_until
 import main_window as mw
+import program_tables
 
 SCREEN = (1024, 768)
-MESSAGE_CAPTION = "信息："
-FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
-OUTER_SIZES = {mw.TITLE: (721, 590), FORMULA_TITLE: (414, 440), ABOUT_TITLE: (210, 180)}
+MESSAGE_CAPTION = program_tables.default_caption()
+FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
+OUTER_SIZES = {program_tables.title(w): program_tables.outer_size(w)
+               for w in ("MainWindow", "FormulaWindow", "AboutWindow")}
+HELP_MENU = program_tables.menu("帮助")["accessible_name"]
+FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
+                             for i in ("查看运算公式", "关于"))
 
 # _MOTIF_WM_HINTS: flags, functions, decorations, ...
 MWM_HINTS_FUNCTIONS = 0x1
@@ -89,12 +94,12 @@ def body(program):
             return s.wait_window(mw.TITLE)
 
         def open_from_menu(item):
-            s.click_control(s.control("帮助", role="menu item"))
+            s.click_control(s.control(HELP_MENU, role="menu item"))
             s.click_control(wait_until(lambda: (s.controls(item, role="menu item") or [None])[0],
                                        5, what=f"menu item {item}"))
 
         def open_about():
-            open_from_menu("关于")
+            open_from_menu(ABOUT_ITEM)
             return s.wait_window(ABOUT_TITLE)
 
         def open_message():
@@ -103,7 +108,7 @@ def body(program):
 
         def frames_and_centring():
             main = main_window()
-            open_from_menu("查看运算公式")
+            open_from_menu(FORMULAS_ITEM)
             formula = s.wait_window(FORMULA_TITLE)
             about = open_about()
             for title, window in ((mw.TITLE, main), (FORMULA_TITLE, formula),
@@ -176,7 +181,7 @@ def body(program):
 
         def formula_brought_forward():
             main = main_window()
-            open_from_menu("查看运算公式")
+            open_from_menu(FORMULAS_ITEM)
             formula = s.wait_window(FORMULA_TITLE)
             expect(active, formula, "the active window once the formula window opened",
                    timeout=5)
@@ -186,7 +191,7 @@ def body(program):
             s.click(g["x"] + g["width"] - 20, g["y"] + g["height"] - 20, settle=0.5)
             expect(lambda: stacking().index(main) > stacking().index(formula), True,
                    "the main window above the formula window after a click on it", timeout=5)
-            open_from_menu("查看运算公式")
+            open_from_menu(FORMULAS_ITEM)
             expect(lambda: stacking().index(formula) > stacking().index(main), True,
                    "the formula window brought above the main window", timeout=5)
             expect(active, formula, "the active window", timeout=5)

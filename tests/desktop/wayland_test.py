@@ -26,11 +26,13 @@ import time
 
 from desktop_session import Session, SessionError, expect, main, run_table, wait_until
 import main_window as mw
+import program_tables
 
 SOCKET = "velquist-wayland"
-MESSAGE_CAPTION = "信息："
-FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
-MAIN_OUTER = (721, 590)
+MESSAGE_CAPTION = program_tables.default_caption()
+FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
+MAIN_OUTER = program_tables.outer_size("MainWindow")
+HELP_MENU = program_tables.menu("帮助")["accessible_name"]
 
 _VIEW = re.compile(r"View \d+ \(role xdg_toplevel, [^\n]*?top-level window '([^']*)'[^\n]*\n"
                    r"\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
@@ -136,7 +138,7 @@ def body(program):
         def open_help_item(downs):
             """The menu "帮助" opened with a click, an item chosen by keys."""
             x0, y0 = main_client_origin()
-            x, y, w, h = s.extents(s.control("帮助", role="menu item"))
+            x, y, w, h = s.extents(s.control(HELP_MENU, role="menu item"))
             weston_click(s, x0 + x + w // 2, y0 + y + h // 2, settle=0.5)
             s.key(*(["Down"] * downs), "Return", settle=0.3)
 

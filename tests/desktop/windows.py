@@ -4,21 +4,22 @@ Enter, with Space and with the mouse, and Esc closing each window.
 
 Each case starts from a fresh program."""
 
-import os
-
 from desktop_session import Session, expect, main, run_table, wait_until
 import main_window as mw
+import program_tables
 
-MESSAGE_CAPTION = "信息："
-MISSING_DIAMETER = "请输入圆的直径"
-FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
+MESSAGE_CAPTION = program_tables.default_caption()
+MISSING_DIAMETER = program_tables.message("kEnterCircleDiameter")
+FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
+FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
+                             for i in ("查看运算公式", "关于"))
+HELP_MENU = program_tables.menu("帮助")["accessible_name"]
 
 
 def ok_words():
-    """The message box's button: Qt's own word, in Chinese when its catalogue
-    is installed."""
-    catalogue = "/usr/share/qt6/translations/qtbase_zh_CN.qm"
-    return "确定" if os.path.exists(catalogue) else "OK"
+    """The message box's button: Qt's own word, as the program's box has it
+    (in Chinese when Qt's catalogue is installed)."""
+    return program_tables.ok_button()
 
 
 def body(program):
@@ -64,7 +65,7 @@ def body(program):
             dismissed()
 
         def open_from_menu(item):
-            s.click_control(s.control("帮助", role="menu item"))
+            s.click_control(s.control(HELP_MENU, role="menu item"))
             s.click_control(wait_until(lambda: (s.controls(item, role="menu item") or [None])[0],
                                        5, what=f"menu item {item}"))
 
@@ -77,7 +78,7 @@ def body(program):
             assert code == 0, f"exit code {code}"
 
         def escape_formula():
-            open_from_menu("查看运算公式")
+            open_from_menu(FORMULAS_ITEM)
             s.wait_window(FORMULA_TITLE)
             s.wait_frame(FORMULA_TITLE)
             s.key("Escape")
@@ -88,7 +89,7 @@ def body(program):
         def escape_about():
             box = mw.find(s, "圆直径编辑框")
             s.click_control(box)
-            open_from_menu("关于")
+            open_from_menu(ABOUT_ITEM)
             s.wait_window(ABOUT_TITLE)
             # Blocked, not greyed: the main window takes no input meanwhile.
             assert s.is_enabled(main_frame()), "the main window was disabled by About"
