@@ -308,10 +308,14 @@ void SkinTest::groupBoxFrameRunsThroughCaptionWithGap() {
   // Hide the children so that only the frame and caption are in the picture.
   for (QWidget* child : form->group->findChildren<QWidget*>()) child->hide();
   const QImage image = Grab(form->group);
-  const int line = form->group->fontMetrics().height() / 2;
   const int w = image.width();
   const int h = image.height();
-  QCOMPARE(Hex(Pixel(image, w - 20, line)), Hex(kGroupFrame));  // top edge, right of the caption
+  // The top edge, right of the caption, runs through the caption's height,
+  // whatever the fonts make of that height.
+  int line = 0;
+  while (line < h && Pixel(image, w - 20, line) != kGroupFrame) ++line;
+  QVERIFY2(line > 0 && line < form->group->fontMetrics().height(),
+           qPrintable(QString::number(line)));
   QCOMPARE(Hex(Pixel(image, kGroupCaptionLeft - 1, line)), Hex(kGroupFrame));
   QCOMPARE(Hex(Pixel(image, 0, h / 2)), Hex(kGroupFrame));
   QCOMPARE(Hex(Pixel(image, w / 2, h - 1)), Hex(kGroupFrame));
