@@ -17,6 +17,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+
+#include "app/device_pixels.h"
 
 namespace velquist {
 
@@ -73,11 +76,25 @@ class TooltipHost : public QWidget {
     TooltipPlacement placement = TooltipPlacement::AtPointer;
   };
 
+  // Where the parts of a laid-out tip go, in logical pixels.
+  struct Shape {
+    QSize size;       // the whole window
+    int bodyTop = 0;  // the body's first row: below the pointer, or 0
+    int bodyHeight = 0;
+    bool below = true;        // the pointer at the top edge, the body below it
+    bool pointerLeft = true;  // the pointer near the left edge
+    int padX = 0;
+    int padY = 0;
+  };
+
   explicit TooltipHost(bool balloon);
   void Arm(QWidget* control, QPoint globalPos);
   void ShowTip();
   void HideTip();
-  void Layout(const QStringList& lines, QPoint anchor, const QRect& screen);
+  void Layout(const QStringList& lines, QPoint anchor, const QScreen& screen);
+  // Paints the laid-out tip into picture_ at `ratio` device pixels per
+  // logical pixel.
+  void Render(qreal ratio);
 
   bool balloon_;
   QHash<const QObject*, Tool> tools_;
@@ -87,7 +104,11 @@ class TooltipHost : public QWidget {
   QPoint last_pos_;               // last pointer position over a tool
   QPoint anchor_;
   QStringList lines_;
-  QImage picture_;  // the tip as painted, with its shape in the alpha channel
+  Shape shape_;
+  // The tip as painted at the screen's device pixel ratio, with its shape in
+  // the alpha channel: drawn at scale 1 and enlarged, its text and outline
+  // would come out blocky beside the window's.
+  QImage picture_;
   QTimer wake_up_;
   QTimer fall_asleep_;
 };
@@ -99,45 +120,61 @@ void DestroyHost() {
   g_host = nullptr;
 }
 
-// The pixels of `image` that are not fully transparent, as a window shape.
-QRegion OpaqueRegion(const QImage& image) {
+// The logical pixels of a tip `size` large that show any of `picture` (drawn
+// at its device pixel ratio), as a window shape. A window's shape is given in
+// logical pixels; each covers the device pixels it overlaps, so that nothing
+// drawn is cut off.
+QRegion OpaqueRegion(const QImage& picture, QSize size) {
+  const qreal ratio = picture.devicePixelRatio();
+  const auto first = [ratio](int logical) { return static_cast<int>(std::floor(logical * ratio)); };
+  const auto end = [ratio](int logical, int limit) {
+    return std::min(limit, static_cast<int>(std::ceil((logical + 1) * ratio)));
+  };
+  const auto shows = [&](int x, int y) {
+    for (int dy = first(y); dy < end(y, picture.height()); ++dy) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(dy));
+      for (int dx = first(x); dx < end(x, picture.width()); ++dx) {
+        if (qAlpha(line[dx]) != 0) return true;
+      }
+    }
+    return false;
+  };
   QRegion region;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  for (int y = 0; y < size.height(); ++y) {
     int x = 0;
-    while (x < image.width()) {
-      while (x < image.width() && qAlpha(line[x]) == 0) ++x;
+    while (x < size.width()) {
+      while (x < size.width() && !shows(x, y)) ++x;
       const int start = x;
-      while (x < image.width() && qAlpha(line[x]) != 0) ++x;
+      while (x < size.width() && shows(x, y)) ++x;
       if (x > start) region += QRect(start, y, x - start, 1);
     }
   }
   return region;
 }
 
-// The outline of a balloon in a width × height picture: the rounded body and
-// the pointer at its top or bottom edge, on the left or the right.
-QPainterPath BalloonShape(const QRectF& body, int width, int height, bool below, bool pointerLeft) {
+// The outline of a balloon in a picture `size` device pixels large, around
+// `body` (the centre line of its outline, `line` pixels wide): the rounded
+// body and the pointer at its top or bottom edge, on the left or the right.
+QPainterPath BalloonShape(const QRectF& body, QSize size, qreal line, qreal ratio, bool below,
+                          bool pointerLeft) {
   QPainterPath shape;
-  shape.addRoundedRect(body, kBalloonRadius, kBalloonRadius);
-  const qreal tipX = (pointerLeft ? kStemOffset : width - 1 - kStemOffset) + 0.5;
-  const qreal tipY = below ? 0.5 : height - 0.5;
-  // The pointer's foot reaches a pixel into the body so that the union has
-  // no seam; one side is upright, the other slants towards the body.
-  const qreal footY = below ? body.top() + 1 : body.bottom() - 1;
-  const qreal farX = pointerLeft ? tipX + kStemWidth : tipX - kStemWidth;
+  const qreal radius = kBalloonRadius * ratio;
+  shape.addRoundedRect(body, radius, radius);
+  const int offset = qRound(kStemOffset * ratio);
+  const qreal tipX = pointerLeft ? offset + line / 2 : size.width() - offset - line / 2;
+  const qreal tipY = below ? line / 2 : size.height() - line / 2;
+  // The pointer's foot reaches a line's width into the body so that the
+  // union has no seam; one side is upright, the other slants towards the
+  // body.
+  const qreal footY = below ? body.top() + line : body.bottom() - line;
+  const int stemWidth = qRound(kStemWidth * ratio);
+  const qreal farX = pointerLeft ? tipX + stemWidth : tipX - stemWidth;
   QPainterPath pointer;
   pointer.moveTo(tipX, tipY);
   pointer.lineTo(tipX, footY);
   pointer.lineTo(farX, footY);
   pointer.closeSubpath();
   return shape.united(pointer).simplified();
-}
-
-QPainterPath RectShape(const QRectF& body) {
-  QPainterPath shape;
-  shape.addRect(body);
-  return shape;
 }
 
 }  // namespace
@@ -262,7 +299,7 @@ void TooltipHost::ShowTip() {
                             : last_pos_;
   QScreen* screen = QGuiApplication::screenAt(anchor);
   if (screen == nullptr) screen = control->screen();
-  Layout(lines, anchor, screen->geometry());
+  Layout(lines, anchor, *screen);
   shown_tool_ = control;
   show();
   raise();
@@ -277,74 +314,98 @@ void TooltipHost::HideTip() {
   hide();
 }
 
-void TooltipHost::Layout(const QStringList& lines, QPoint anchor, const QRect& screen) {
-  const QFont font = QToolTip::font();
-  const QFontMetrics metrics(font);
+void TooltipHost::Layout(const QStringList& lines, QPoint anchor, const QScreen& screen) {
+  const QRect bounds = screen.geometry();
+  const QFontMetrics metrics(QToolTip::font());
   int textWidth = 0;
   for (const QString& line : lines)
     textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
   const int textHeight = metrics.height() + (lines.size() - 1) * metrics.lineSpacing();
 
-  const int padX = balloon_ ? kBalloonPaddingX : kPlainPaddingX;
-  const int padY = balloon_ ? kBalloonPaddingY : kPlainPaddingY;
-  const int bodyWidth = textWidth + 2 * padX;
-  const int bodyHeight = textHeight + 2 * padY;
+  Shape shape;
+  shape.padX = balloon_ ? kBalloonPaddingX : kPlainPaddingX;
+  shape.padY = balloon_ ? kBalloonPaddingY : kPlainPaddingY;
+  shape.bodyHeight = textHeight + 2 * shape.padY;
   const int stem = balloon_ ? kStemHeight : 0;
-  const int width = bodyWidth;
-  const int height = bodyHeight + stem;
+  const int width = textWidth + 2 * shape.padX;
+  const int height = shape.bodyHeight + stem;
+  shape.size = QSize(width, height);
 
   // The body hangs below and to the right of the pointer unless the screen
   // ends there; then it flips up or left, and the pointer with it.
   QPoint origin;
-  bool below = true;
-  bool pointerLeft = true;
   if (balloon_) {
-    below = anchor.y() + kStemGap + height <= screen.bottom() + 1;
-    pointerLeft = anchor.x() - kStemOffset + width <= screen.right() + 1;
-    origin.setX(pointerLeft ? anchor.x() - kStemOffset : anchor.x() - (width - 1 - kStemOffset));
-    origin.setY(below ? anchor.y() + kStemGap : anchor.y() - kStemGap - height + 1);
+    shape.below = anchor.y() + kStemGap + height <= bounds.bottom() + 1;
+    shape.pointerLeft = anchor.x() - kStemOffset + width <= bounds.right() + 1;
+    origin.setX(shape.pointerLeft ? anchor.x() - kStemOffset
+                                  : anchor.x() - (width - 1 - kStemOffset));
+    origin.setY(shape.below ? anchor.y() + kStemGap : anchor.y() - kStemGap - height + 1);
   } else {
     origin = anchor + kPlainOffset;
-    if (origin.y() + height > screen.bottom() + 1) origin.setY(anchor.y() - height);
-    if (origin.x() + width > screen.right() + 1) origin.setX(screen.right() + 1 - width);
+    if (origin.y() + height > bounds.bottom() + 1) origin.setY(anchor.y() - height);
+    if (origin.x() + width > bounds.right() + 1) origin.setX(bounds.right() + 1 - width);
   }
-  origin.setX(std::max(origin.x(), screen.left()));
-  origin.setY(std::max(origin.y(), screen.top()));
+  origin.setX(std::max(origin.x(), bounds.left()));
+  origin.setY(std::max(origin.y(), bounds.top()));
+  shape.bodyTop = shape.below ? stem : 0;
 
+  shape_ = shape;
+  anchor_ = anchor;
+  lines_ = lines;
+  Render(screen.devicePixelRatio());
+  setGeometry(QRect(origin, shape.size));
+  setMask(OpaqueRegion(picture_, shape.size));
+}
+
+void TooltipHost::Render(qreal ratio) {
+  const Shape& shape = shape_;
   const QPalette palette = QToolTip::palette();
   const QColor base = palette.color(QPalette::Inactive, QPalette::ToolTipBase);
   const QColor ink = palette.color(QPalette::Inactive, QPalette::ToolTipText);
 
-  const int bodyTop = below ? stem : 0;
-  const QRectF body(0.5, bodyTop + 0.5, width - 1, bodyHeight - 1);
-  const QPainterPath shape =
-      balloon_ ? BalloonShape(body, width, height, below, pointerLeft) : RectShape(body);
-
-  picture_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  // As large as the window's own pixels at that ratio.
+  picture_ = QImage(shape.size * ratio, QImage::Format_ARGB32_Premultiplied);
+  if (picture_.isNull()) return;
+  picture_.setDevicePixelRatio(ratio);
   picture_.fill(Qt::transparent);
+  QPainter painter(&picture_);
   {
-    QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::Antialiasing, balloon_);
-    painter.setPen(QPen(ink, 1.0));
-    painter.setBrush(base);
-    painter.drawPath(shape);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(font);
-    painter.setPen(ink);
-    // Plain drawText neither breaks lines nor treats '&' as a mnemonic.
-    for (int i = 0; i < lines.size(); ++i) {
-      painter.drawText(QPoint(padX, bodyTop + padY + metrics.ascent() + i * metrics.lineSpacing()),
-                       lines[i]);
+    // The outline on whole device pixels, as wide on every side.
+    const DevicePixelPainting device(&painter, QRect(QPoint(0, 0), shape.size));
+    const qreal line = device.Width(1);
+    const QRectF body =
+        QRectF(device.Map(QRect(0, shape.bodyTop, shape.size.width(), shape.bodyHeight)))
+            .adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    QPainterPath outline;
+    if (balloon_) {
+      outline = BalloonShape(body, device.rect().size(), line, device.ratio(), shape.below,
+                             shape.pointerLeft);
+    } else {
+      outline.addRect(body);
     }
+    painter.setRenderHint(QPainter::Antialiasing, balloon_);
+    painter.setPen(QPen(ink, line));
+    painter.setBrush(base);
+    painter.drawPath(outline);
   }
-
-  anchor_ = anchor;
-  lines_ = lines;
-  setGeometry(QRect(origin, QSize(width, height)));
-  setMask(OpaqueRegion(picture_));
+  const QFont font = QToolTip::font();
+  const QFontMetrics metrics(font);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setFont(font);
+  painter.setPen(ink);
+  // Plain drawText neither breaks lines nor treats '&' as a mnemonic.
+  for (int i = 0; i < lines_.size(); ++i) {
+    painter.drawText(QPoint(shape.padX, shape.bodyTop + shape.padY + metrics.ascent() +
+                                            i * metrics.lineSpacing()),
+                     lines_[i]);
+  }
 }
 
 void TooltipHost::paintEvent(QPaintEvent* /*event*/) {
+  // A tip moved to a screen of another scale since it was laid out.
+  if (!picture_.isNull() && picture_.devicePixelRatio() != devicePixelRatioF()) {
+    Render(devicePixelRatioF());
+  }
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, picture_);

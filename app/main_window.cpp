@@ -21,6 +21,7 @@
 #include "app/messages.h"
 #include "app/secondary_windows.h"
 #include "app/skin.h"
+#include "app/skin_colours.h"
 #include "app/window_opening.h"
 #include "core/calculators.h"
 #include "core/global_state.h"
@@ -287,7 +288,8 @@ void MainWindow::BuildGroups() {
           // A screen reader announces the box by the label beside it.
           edit->setAccessibleName(lastLabel);
           QSize size = c.size;
-          const int edge = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+          // The skin's frame, not the desktop style's, which it replaces.
+          const int edge = skin::kEditFrameWidth;
           size.setHeight(std::max(size.height(), edit->fontMetrics().height() + 2 * edge));
           edit->resize(size);
           control = edit;

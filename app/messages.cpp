@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -58,6 +60,13 @@ QMessageBox::Icon IconOf(std::int32_t style) {
 // the window managers' usual themes, and the padding between them.
 constexpr int kTitleBarButtonsRoom = 4 * 24 + 32;
 
+QMargins FrameMargins(const QWidget* window) {
+  const QRect outer = window->frameGeometry();
+  const QRect client = window->geometry();
+  return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+          outer.bottom() - client.bottom()};
+}
+
 // QMessageBox fixes its size to its contents whenever it is shown or its
 // layout, font or style changes, leaving only about 50 pixels beside the
 // caption; the caption's room is given back after each of those.
@@ -66,13 +75,33 @@ class CaptionFittingMessageBox : public QMessageBox {
   using QMessageBox::QMessageBox;
 
  protected:
-  // The dialog places itself while it is shown, centred at its narrower
-  // width; widened, it moves left by half the difference to stay centred.
+  // Placed once its size is known, while it is still unmapped, so that the
+  // window manager gets the place with the window itself: centred on the
+  // window it stands above, frame included (taken to be the same as that
+  // window's), else on the screen. Qt's own placement may be skipped by a
+  // platform theme that leaves dialogs to the window manager (KDE's), and
+  // then the box is mapped with whatever place a resize left in its hints,
+  // the screen's corner as often as not.
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    const int placedWidth = width();
     FitCaption();
-    if (width() != placedWidth) move(x() - (width() - placedWidth) / 2, y());
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    QRect area;
+    QMargins frame = FrameMargins(this);
+    const bool frameKnown = !frame.isNull();
+    if (owner != nullptr && owner->isVisible()) {
+      area = owner->frameGeometry();
+      if (!frameKnown) frame = FrameMargins(owner);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      area = screen->availableGeometry();
+    }
+    if (!area.isValid()) return;
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(area.x() + (area.width() - outer.width()) / 2,
+                        area.y() + (area.height() - outer.height()) / 2);
+    // move() takes the frame's corner once the frame is known, the client
+    // area's before.
+    move(frameKnown ? corner : corner + QPoint(frame.left(), frame.top()));
   }
 
   bool event(QEvent* event) override {
@@ -101,7 +130,12 @@ class CaptionFittingMessageBox : public QMessageBox {
 }  // namespace
 
 int MinimumMessageBoxWidth(const QString& caption) {
-  const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+  // The title font's points taken at 96 dpi, as the rest of the layout is:
+  // with Qt's scaling off on a 144-dpi screen a point is 2 pixels, and the
+  // box would grow where nothing else of the program does.
+  QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  if (title.pointSizeF() > 0) title.setPixelSize(qRound(title.pointSizeF() * 96 / 72));
+  const QFontMetrics metrics(title);
   return metrics.horizontalAdvance(caption) + kTitleBarButtonsRoom;
 }
 

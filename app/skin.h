@@ -3,6 +3,7 @@
 
 #include "app/balloon_tooltip.h"
 
+class QPalette;
 class QString;
 class QWidget;
 
@@ -14,11 +15,18 @@ namespace velquist {
 // then take the skin without a change of style, and are polished once.
 void PrepareVisualStyle();
 
-// Gives the application, every kind of control and the tooltips the palette
-// of the application's style. The skin's frames and gradients are drawn
-// against those colours; a desktop theme's palette (Qt's GTK theme takes
-// GNOME's since Qt 6.5, light or dark) would put grey edit boxes and a
-// different window colour beneath them.
+// The colours the program's windows are drawn in on every desktop: a light
+// grey face, white boxes, black text, the look the skin's frames and
+// gradients were drawn against. They are the standard colours of Qt's Fusion
+// style on a light desktop, written out because from Qt 6.5 on Fusion takes
+// a dark desktop's scheme (KDE's BreezeDark, GNOME's dark style) for its own.
+QPalette ProgramColours();
+
+// Gives the application, every kind of control and the tooltips the
+// program's colours, and gives them back whenever the desktop replaces the
+// application's palette while the program runs (KDE does when the user
+// switches colour schemes). A desktop theme's palette would put grey or black
+// edit boxes and another window colour beneath the skin.
 void UseStyleColours();
 
 // 1, 2 or 3 turn the skin on with that colour scheme for every push button,

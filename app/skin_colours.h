@@ -75,6 +75,11 @@ inline constexpr int kRadioDotInset = 5;
 inline constexpr QRgb kEditOuterLine[3] = {qRgb(123, 158, 189), qRgb(164, 185, 127),
                                            qRgb(198, 197, 215)};
 inline constexpr int kEditDisabledOuterDarken = 32;  // below button face
+// The frame width an edit box's text is laid out with, and that the height
+// rule of the main window's boxes counts twice: the one pixel of the system
+// style the skin was drawn against (Fusion), whatever style a desktop brings
+// (KDE's Breeze counts six). The skin's inner line lies in the box's margin.
+inline constexpr int kEditFrameWidth = 1;
 
 // Group boxes (every scheme).
 inline constexpr QRgb kGroupFrame = qRgb(191, 184, 191);

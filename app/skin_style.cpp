@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include <cmath>
 #include <optional>
 #include <vector>
+
+#include "app/device_pixels.h"
 
 namespace velquist {
 
@@ -53,6 +57,31 @@ bool IsSkinnedGroupBox(const QStyleOptionComplex* option) {
   return box != nullptr && !(box->subControls & QStyle::SC_GroupBoxCheckBox);
 }
 
+// Qt's styles scale their own measures (margins, spacings, icon sizes, menu
+// paddings) by the screen's dpi over 96 unless told to take 96. With high-dpi
+// scaling on they see 96 dpi at any scale factor, and Qt enlarges everything
+// alike; with it off (QT_ENABLE_HIGHDPI_SCALING=0) a 144-dpi screen makes
+// them half as large again while the program's 12-pixel font stays, and a
+// message box grows from 176 x 73 to 200 x 98, its icon and margins large
+// around small text. The program's windows are drawn for 96 dpi, so while
+// the skin is on, the system style beneath it measures and draws as at 96
+// dpi: for as long as one of these lives, the application takes 96 dpi for
+// the styles (Qt reads the attribute at each measure).
+class SystemStyleAt96Dpi {
+ public:
+  SystemStyleAt96Dpi() : set_(!QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) {
+    if (set_) QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  }
+  ~SystemStyleAt96Dpi() {
+    if (set_) QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false);
+  }
+  SystemStyleAt96Dpi(const SystemStyleAt96Dpi&) = delete;
+  SystemStyleAt96Dpi& operator=(const SystemStyleAt96Dpi&) = delete;
+
+ private:
+  bool set_;
+};
+
 void FillGradient(QPainter* painter, const QRect& rect, const CornerGradient& gradient) {
   if (rect.isEmpty()) return;
   painter->drawImage(rect.topLeft(), CornerGradientImage(rect.size(), gradient));
@@ -66,23 +95,59 @@ QBrush GradientBrush(const QRectF& rect, const CornerGradient& gradient) {
   return brush;
 }
 
-// The classic dotted focus rectangle: every other pixel of the outline.
-void DrawFocusRectangle(QPainter* painter, const QRect& rect, const QColor& colour) {
-  if (rect.width() < 2 || rect.height() < 2) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  auto dot = [&](int x, int y) {
-    if ((x + y) % 2 == 0) painter->fillRect(x, y, 1, 1, colour);
+// The classic dotted focus rectangle, on whole device pixels: dots `dot`
+// pixels square along the inside of `rect`, every other one inked, as every
+// other pixel is at scale 1. The dots alternate along each side from its
+// start, so that all four sides are inked alike at any scale; their phase is
+// that of the rectangle's corner counted in dots from `origin` (the widget's
+// corner), which at scale 1 is the parity of x + y.
+void DrawDottedRectangle(QPainter* painter, const QRect& rect, int dot, QPoint origin,
+                         const QColor& colour) {
+  if (rect.width() < 2 || rect.height() < 2 || dot < 1) return;
+  const int phase = (rect.left() - origin.x()) / dot + (rect.top() - origin.y()) / dot;
+  const int lastColumn = (rect.width() - 1) / dot;
+  const int lastRow = (rect.height() - 1) / dot;
+  const auto square = [&](int column, int row, int x, int y) {
+    if ((phase + column + row) % 2 != 0) return;
+    painter->fillRect(QRect(x, y, dot, dot).intersected(rect), colour);
   };
-  for (int x = rect.left(); x <= rect.right(); ++x) {
-    dot(x, rect.top());
-    dot(x, rect.bottom());
+  for (int column = 0; column <= lastColumn; ++column) {
+    const int x = rect.left() + column * dot;
+    square(column, 0, x, rect.top());
+    square(column, lastRow, x, rect.bottom() + 1 - dot);
   }
-  for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
-    dot(rect.left(), y);
-    dot(rect.right(), y);
+  for (int row = 1; row < lastRow; ++row) {
+    const int y = rect.top() + row * dot;
+    square(0, row, rect.left(), y);
+    square(lastColumn, row, rect.right() + 1 - dot, y);
   }
-  painter->restore();
+}
+
+// The dotted rectangle along the inside of `logical`, a rectangle in the
+// painter's coordinates.
+void DrawFocusRectangle(QPainter* painter, const QRect& logical, const QColor& colour) {
+  const DevicePixelPainting device(painter, logical);
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  DrawDottedRectangle(painter, device.rect(), device.Width(1), device.Origin(), colour);
+}
+
+// A push button's rings, from its edge inwards, in device pixels: the outer
+// line, the border, the ring and the face. Each line is a whole number of
+// pixels, as wide on every side.
+struct ButtonRings {
+  QRect outer;
+  QRect border;
+  QRect ring;
+  QRect face;
+};
+
+ButtonRings ButtonGeometry(const DevicePixelPainting& device) {
+  ButtonRings rings;
+  rings.outer = device.rect();
+  rings.border = Inset(rings.outer, device.Width(kButtonBorderInset));
+  rings.ring = Inset(rings.border, device.Width(kButtonRingInset - kButtonBorderInset));
+  rings.face = Inset(rings.ring, device.Width(kButtonRingWidth));
+  return rings;
 }
 
 const CornerGradient& RingGradient(QStyle::State state, bool isDefault) {
@@ -220,6 +285,7 @@ void SkinStyle::unpolish(QWidget* widget) {
 void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
   if (!IsOn()) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+  const SystemStyleAt96Dpi dpi;
   switch (element) {
     case PE_PanelLineEdit:
       if (IsSkinnedEditFrame(option, widget))
@@ -240,6 +306,7 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
   if (!IsOn()) return QProxyStyle::drawControl(element, option, painter, widget);
+  const SystemStyleAt96Dpi dpi;
   switch (element) {
     case CE_PushButton:
       if (IsSkinnedPushButton(option, widget)) return DrawPushButton(option, painter, widget);
@@ -255,6 +322,12 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     case CE_RadioButton:
       if (IsSkinnedRadioButton(option, widget)) return DrawRadioButton(option, painter, widget);
       break;
+    case CE_MenuBarEmptyArea:
+      QProxyStyle::drawControl(element, option, painter, widget);
+      if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
+        RedrawMenuBarBottom(option, painter, bar);
+      }
+      return;
     default: break;
   }
   QProxyStyle::drawControl(element, option, painter, widget);
@@ -262,7 +335,9 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
 
 void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                    QPainter* painter, const QWidget* widget) const {
-  if (IsOn() && control == CC_GroupBox && IsSkinnedGroupBox(option)) {
+  if (!IsOn()) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+  const SystemStyleAt96Dpi dpi;
+  if (control == CC_GroupBox && IsSkinnedGroupBox(option)) {
     return DrawGroupBox(option, painter, widget);
   }
   QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -270,7 +345,15 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 
 QRect SkinStyle::subElementRect(SubElement element, const QStyleOption* option,
                                 const QWidget* widget) const {
-  if (IsOn() && IsSkinnedRadioButton(option, widget)) {
+  if (!IsOn()) return QProxyStyle::subElementRect(element, option, widget);
+  const SystemStyleAt96Dpi dpi;
+  if (element == SE_LineEditContents && IsSkinnedEditFrame(option, widget)) {
+    // The text lies inside the skin's frame, as Qt's common styles lay it.
+    const int width = qstyleoption_cast<const QStyleOptionFrame*>(option)->lineWidth;
+    return visualRect(option->direction, option->rect,
+                      option->rect.adjusted(width, width, -width, -width));
+  }
+  if (IsSkinnedRadioButton(option, widget)) {
     const QRect& r = option->rect;
     switch (element) {
       case SE_RadioButtonIndicator:
@@ -293,7 +376,9 @@ QRect SkinStyle::subElementRect(SubElement element, const QStyleOption* option,
 
 QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                 SubControl sub, const QWidget* widget) const {
-  if (!IsOn() || control != CC_GroupBox || !IsSkinnedGroupBox(option)) {
+  if (!IsOn()) return QProxyStyle::subControlRect(control, option, sub, widget);
+  const SystemStyleAt96Dpi dpi;
+  if (control != CC_GroupBox || !IsSkinnedGroupBox(option)) {
     return QProxyStyle::subControlRect(control, option, sub, widget);
   }
   const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -325,6 +410,7 @@ QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                            const QWidget* widget) const {
   if (!IsOn()) return QProxyStyle::pixelMetric(metric, option, widget);
+  const SystemStyleAt96Dpi dpi;
   switch (metric) {
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
@@ -337,6 +423,10 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_ButtonShiftVertical:
       // The skin moves a pressed caption itself, and only while pressed.
       if (qobject_cast<const QPushButton*>(widget)) return 0;
+      break;
+    case PM_DefaultFrameWidth:
+      // The skin draws the edit boxes' frames itself.
+      if (qobject_cast<const QLineEdit*>(widget)) return kEditFrameWidth;
       break;
     default: break;
   }
@@ -351,7 +441,16 @@ QIcon SkinStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
   if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
     return QIcon(new DeferredIcon(icon));
   }
+  if (!IsOn()) return QProxyStyle::standardIcon(icon, option, widget);
+  const SystemStyleAt96Dpi dpi;
   return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                  const QSize& contents, const QWidget* widget) const {
+  if (!IsOn()) return QProxyStyle::sizeFromContents(type, option, contents, widget);
+  const SystemStyleAt96Dpi dpi;
+  return QProxyStyle::sizeFromContents(type, option, contents, widget);
 }
 
 void SkinStyle::DrawPushButton(const QStyleOption* option, QPainter* painter,
@@ -359,45 +458,42 @@ void SkinStyle::DrawPushButton(const QStyleOption* option, QPainter* painter,
   DrawPushButtonBevel(option, painter);
   DrawPushButtonLabel(option, painter, widget);
   if ((option->state & State_HasFocus) && (option->state & State_Enabled)) {
-    const QRect face = option->rect.adjusted(kButtonFaceInset, kButtonFaceInset, -kButtonFaceInset,
-                                             -kButtonFaceInset);
-    DrawFocusRectangle(painter, face, QColor(kButtonCaption));
+    const DevicePixelPainting device(painter, option->rect);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    DrawDottedRectangle(painter, ButtonGeometry(device).face, device.Width(1), device.Origin(),
+                        QColor(kButtonCaption));
   }
 }
 
 void SkinStyle::DrawPushButtonBevel(const QStyleOption* option, QPainter* painter) const {
   const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-  const QRect& r = option->rect;
   const QColor face = ButtonFace(option);
   const bool enabled = option->state & State_Enabled;
-  painter->save();
+  const DevicePixelPainting device(painter, option->rect);
+  const ButtonRings rings = ButtonGeometry(device);
   painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->fillRect(r, face);  // the outer line, and what shows through the rounded corners
-
-  const QRect border =
-      r.adjusted(kButtonBorderInset, kButtonBorderInset, -kButtonBorderInset, -kButtonBorderInset);
-  const QRect ring =
-      r.adjusted(kButtonRingInset, kButtonRingInset, -kButtonRingInset, -kButtonRingInset);
-  const QRect inner =
-      r.adjusted(kButtonFaceInset, kButtonFaceInset, -kButtonFaceInset, -kButtonFaceInset);
+  // The outer line, and what shows through the rounded corners.
+  painter->fillRect(rings.outer, face);
   if (!enabled) {
-    painter->fillRect(ring, QColor(kButtonDisabledFill));
+    painter->fillRect(rings.ring, QColor(kButtonDisabledFill));
   } else {
     const bool isDefault = button->features & QStyleOptionButton::DefaultButton;
-    FillGradient(painter, ring, RingGradient(option->state, isDefault));
+    FillGradient(painter, rings.ring, RingGradient(option->state, isDefault));
     const bool pressedFace = option->state & (State_Sunken | State_On | State_NoChange);
-    FillGradient(painter, inner, pressedFace ? kPressedFace : kNormalFace);
+    FillGradient(painter, rings.face, pressedFace ? kPressedFace : kNormalFace);
   }
 
-  // The border without its four corner pixels: corners rounded by one pixel.
+  // The border without its four corner squares: corners rounded by one
+  // line's width.
   const QColor line = enabled ? QColor(kButtonBorder) : Darker(face, kButtonDisabledBorderDarken);
-  if (border.width() > 2 && border.height() > 2) {
-    painter->fillRect(border.left() + 1, border.top(), border.width() - 2, 1, line);
-    painter->fillRect(border.left() + 1, border.bottom(), border.width() - 2, 1, line);
-    painter->fillRect(border.left(), border.top() + 1, 1, border.height() - 2, line);
-    painter->fillRect(border.right(), border.top() + 1, 1, border.height() - 2, line);
+  const QRect& b = rings.border;
+  const int w = device.Width(1);
+  if (b.width() > 2 * w && b.height() > 2 * w) {
+    painter->fillRect(b.left() + w, b.top(), b.width() - 2 * w, w, line);
+    painter->fillRect(b.left() + w, b.bottom() + 1 - w, b.width() - 2 * w, w, line);
+    painter->fillRect(b.left(), b.top() + w, w, b.height() - 2 * w, line);
+    painter->fillRect(b.right() + 1 - w, b.top() + w, w, b.height() - 2 * w, line);
   }
-  painter->restore();
 }
 
 void SkinStyle::DrawPushButtonLabel(const QStyleOption* option, QPainter* painter,
@@ -409,6 +505,44 @@ void SkinStyle::DrawPushButtonLabel(const QStyleOption* option, QPainter* painte
   // The system style lays out icon, text and alignment; only colour and
   // offset are the skin's.
   QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+}
+
+void SkinStyle::RedrawMenuBarBottom(const QStyleOption* option, QPainter* painter,
+                                    const QMenuBar* bar) const {
+  const auto* empty = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (empty == nullptr) return;
+  const QRect& r = option->rect;
+  const DevicePixelPainting device(painter, r);
+  // The bottom two rows of the whole bar, items included, except an item
+  // whose menu is open: the system style draws that one in its own way.
+  QRegion band(device.Map(QRect(r.left(), r.bottom() - 1, r.width(), 2)));
+  for (QAction* action : bar->actions()) {
+    if (action->menu() != nullptr && action->menu()->isVisible()) {
+      band -= device.Map(bar->actionGeometry(action));
+    }
+  }
+  painter->setClipRegion(band);
+  // The system style's empty area once more, drawn into a picture one pixel
+  // per line's width and enlarged by that whole number: its bottom line
+  // lands on whole pixels, its bottom edge on the bar's, and it runs from the
+  // first pixel to the last (drawn straight into a scaled painter, a line to
+  // the last pixel stops short of it).
+  const QRect whole = device.rect();
+  const int unit = device.Width(1);
+  const QSize size((whole.width() + unit - 1) / unit, (whole.height() + unit - 1) / unit);
+  QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return;
+  picture.fill(Qt::transparent);
+  {
+    QStyleOptionMenuItem area = *empty;
+    area.rect = QRect(QPoint(0, 0), size);
+    area.menuRect = area.rect;
+    QPainter strip(&picture);
+    QProxyStyle::drawControl(CE_MenuBarEmptyArea, &area, &strip, bar);
+  }
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter->drawImage(
+      QRect(QPoint(whole.left(), whole.bottom() + 1 - size.height() * unit), size * unit), picture);
 }
 
 void SkinStyle::DrawRadioButton(const QStyleOption* option, QPainter* painter,
@@ -440,22 +574,29 @@ void SkinStyle::DrawRadioButton(const QStyleOption* option, QPainter* painter,
 
 void SkinStyle::DrawRadioMark(const QStyleOption* option, QPainter* painter) const {
   const QRect& r = option->rect;
-  const QRectF box(r.x(), r.y() + (r.height() - kRadioMarkSize) / 2, kRadioMarkSize,
-                   kRadioMarkSize);
   const QColor face = ButtonFace(option);
   const bool enabled = option->state & State_Enabled;
   const bool pressed = option->state & State_Sunken;
   const bool hot = option->state & State_MouseOver;
-  auto inset = [&box](int by) { return box.adjusted(by, by, -by, -by); };
+  const DevicePixelPainting device(painter, QRect(r.x(), r.y() + (r.height() - kRadioMarkSize) / 2,
+                                                  kRadioMarkSize, kRadioMarkSize));
+  const QRectF box(device.rect());
+  const qreal ratio = device.ratio();
+  // The circles are smooth, so their insets need not be whole pixels; their
+  // outlines are one line wide.
+  auto inset = [&](int by) {
+    return box.adjusted(by * ratio, by * ratio, -by * ratio, -by * ratio);
+  };
+  const qreal line = device.Width(1);
+  const qreal half = line / 2;
 
-  painter->save();
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
 
   painter->setPen(
-      QPen(enabled ? QColor(kRadioOuterLine) : Darker(face, kRadioDisabledLineDarken), 1.0));
+      QPen(enabled ? QColor(kRadioOuterLine) : Darker(face, kRadioDisabledLineDarken), line));
   painter->setBrush(enabled ? QColor(kRadioOuterFill) : Darker(face, kRadioDisabledFillDarken));
-  painter->drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+  painter->drawEllipse(box.adjusted(half, half, -half, -half));
 
   painter->setPen(Qt::NoPen);
   const QRectF body = inset(kRadioBodyInset);
@@ -474,16 +615,14 @@ void SkinStyle::DrawRadioMark(const QStyleOption* option, QPainter* painter) con
 
   if (option->state & State_On) {
     const QRectF dot = inset(kRadioDotInset);
-    painter->setPen(QPen(enabled ? QColor(kRadioDotLine) : QColor(kRadioDisabledDotLine), 1.0));
+    painter->setPen(QPen(enabled ? QColor(kRadioDotLine) : QColor(kRadioDisabledDotLine), line));
     painter->setBrush(GradientBrush(dot, enabled ? kRadioDot : kRadioDisabledDot));
-    painter->drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter->drawEllipse(dot.adjusted(half, half, -half, -half));
   }
-  painter->restore();
 }
 
 void SkinStyle::DrawEditFrame(const QStyleOption* option, QPainter* painter,
                               EditFramePart part) const {
-  const QRect& r = option->rect;
   const QColor face = ButtonFace(option);
   const bool enabled = option->state & State_Enabled;
   const bool readOnly = option->state & State_ReadOnly;
@@ -494,25 +633,28 @@ void SkinStyle::DrawEditFrame(const QStyleOption* option, QPainter* painter,
   const QColor inner = (!enabled || readOnly)
                            ? face
                            : QApplication::palette().color(QPalette::Normal, QPalette::Base);
+  const DevicePixelPainting device(painter, option->rect);
+  const QRect r = device.rect();
+  const int w = device.Width(1);
   if (part == EditFramePart::PanelAndLines) {
-    painter->fillRect(r.adjusted(2, 2, -2, -2), option->palette.brush(QPalette::Base));
+    painter->fillRect(Inset(r, 2 * w), option->palette.brush(QPalette::Base));
   }
-  // Each line one pixel wide along the inside of its rectangle, filled rather
-  // than stroked: a pen's outline costs the painter some twenty times more,
-  // and every edit box is painted with two of them.
-  const auto outline = [painter](const QRect& line, const QColor& colour) {
+  // Each line `w` pixels wide along the inside of its rectangle, filled
+  // rather than stroked: a pen's outline costs the painter some twenty times
+  // more, and every edit box is painted with two of them.
+  const auto outline = [painter, w](const QRect& line, const QColor& colour) {
     if (line.width() < 1 || line.height() < 1) return;
-    painter->fillRect(line.left(), line.top(), line.width(), 1, colour);
-    if (line.height() > 1) painter->fillRect(line.left(), line.bottom(), line.width(), 1, colour);
-    if (line.height() > 2) {
-      painter->fillRect(line.left(), line.top() + 1, 1, line.height() - 2, colour);
-      if (line.width() > 1) {
-        painter->fillRect(line.right(), line.top() + 1, 1, line.height() - 2, colour);
-      }
+    if (line.width() <= 2 * w || line.height() <= 2 * w) {
+      painter->fillRect(line, colour);
+      return;
     }
+    painter->fillRect(line.left(), line.top(), line.width(), w, colour);
+    painter->fillRect(line.left(), line.bottom() + 1 - w, line.width(), w, colour);
+    painter->fillRect(line.left(), line.top() + w, w, line.height() - 2 * w, colour);
+    painter->fillRect(line.right() + 1 - w, line.top() + w, w, line.height() - 2 * w, colour);
   };
   outline(r, outer);
-  outline(r.adjusted(1, 1, -1, -1), inner);
+  outline(Inset(r, w), inner);
 }
 
 void SkinStyle::DrawGroupBox(const QStyleOptionComplex* option, QPainter* painter,
@@ -523,14 +665,18 @@ void SkinStyle::DrawGroupBox(const QStyleOptionComplex* option, QPainter* painte
 
   painter->save();
   if (box->subControls & SC_GroupBoxFrame) {
-    painter->save();
-    if (!caption.isEmpty()) painter->setClipRegion(QRegion(box->rect).subtracted(caption));
+    const DevicePixelPainting device(painter, frame);
+    if (!caption.isEmpty()) {
+      painter->setClipRegion(QRegion(device.Map(box->rect)).subtracted(device.Map(caption)));
+    }
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QColor(kGroupFrame), 1.0));
+    // A line of whole pixels: its straight edges fill them exactly.
+    const qreal line = device.Width(1);
+    const qreal radius = kGroupFrameRadius * device.ratio();
+    painter->setPen(QPen(QColor(kGroupFrame), line));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), kGroupFrameRadius,
-                             kGroupFrameRadius);
-    painter->restore();
+    painter->drawRoundedRect(
+        QRectF(device.rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), radius, radius);
   }
   if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
     const bool enabled = option->state & State_Enabled;

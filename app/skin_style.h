@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QProxyStyle>
 
+class QMenuBar;
+
 #include "app/skin_colours.h"
 
 namespace velquist {
@@ -47,6 +49,8 @@ class SkinStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget = nullptr) const override;
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
 
@@ -63,6 +67,14 @@ class SkinStyle : public QProxyStyle {
   void DrawEditFrame(const QStyleOption* option, QPainter* painter, EditFramePart part) const;
   void DrawGroupBox(const QStyleOptionComplex* option, QPainter* painter,
                     const QWidget* widget) const;
+  // The menu bar draws each item clipped to its own rectangle and its empty
+  // area clipped to the rest; the system style ends the bottom line of each
+  // at its last logical pixel. Above scale 1 that leaves the line short of
+  // every item's right edge and of the bar's, and at 125 % or 150 % the
+  // clips, rounded each on its own, leave a device pixel between them. The
+  // line is drawn once more, right across, on whole device pixels.
+  void RedrawMenuBarBottom(const QStyleOption* option, QPainter* painter,
+                           const QMenuBar* bar) const;
 
   int scheme_;
 };

@@ -82,4 +82,35 @@ inline constexpr std::string_view kResultTitle = "\xBC\xC6\xCB\xE3\xBD\xE1\xB9\x
 // 暂停
 inline constexpr std::string_view kPaused = "\xD4\xDD\xCD\xA3";
 
+// Every text above under its name, for what needs them all: the build's
+// export of the program's texts, from which the tests take theirs. A text
+// added above belongs here too; core_texts_test checks this table against
+// its own list of the texts with their Chinese.
+struct NamedText {
+  std::string_view name;
+  std::string_view gbk;
+};
+
+inline constexpr NamedText kAllTexts[] = {
+    {"kEnterDecimalPlaces", kEnterDecimalPlaces},
+    {"kAtMost1000DecimalPlaces", kAtMost1000DecimalPlaces},
+    {"kDecimalPlacesNotNegative", kDecimalPlacesNotNegative},
+    {"kEnterCircleDiameter", kEnterCircleDiameter},
+    {"kEnterRectangleLength", kEnterRectangleLength},
+    {"kEnterRectangleWidth", kEnterRectangleWidth},
+    {"kEnterRectangleHeight", kEnterRectangleHeight},
+    {"kEnterTriangleBase", kEnterTriangleBase},
+    {"kEnterTriangleHeight", kEnterTriangleHeight},
+    {"kTrianglePerimeterNote", kTrianglePerimeterNote},
+    {"kEnterParallelogramBase", kEnterParallelogramBase},
+    {"kEnterParallelogramHeight", kEnterParallelogramHeight},
+    {"kParallelogramPerimeterNote", kParallelogramPerimeterNote},
+    {"kEnterTrapezoidUpperBase", kEnterTrapezoidUpperBase},
+    {"kEnterTrapezoidLowerBase", kEnterTrapezoidLowerBase},
+    {"kEnterTrapezoidHeight", kEnterTrapezoidHeight},
+    {"kTrapezoidPerimeterNote", kTrapezoidPerimeterNote},
+    {"kResultTitle", kResultTitle},
+    {"kPaused", kPaused},
+};
+
 }  // namespace velquist::message

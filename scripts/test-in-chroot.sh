@@ -83,6 +83,9 @@ rm -f "$out"/velquist_*.deb
 in_chroot bash scripts/package.sh | tee "$out/package.log"
 deb_inside=$(tail -n 1 "$out/package.log")
 cp "$root$inside/${deb_inside#"$inside"/}" "$out/"
+# The texts the clean-install check looks for glyphs of, as that build
+# exported them from the program, go beside the package.
+cp "$(dirname "$root$inside/${deb_inside#"$inside"/}")/program-tables.json" "$out/"
 deb="$out/$(basename "$deb_inside")"
 echo "built on Debian $release: $deb"
 

@@ -36,7 +36,7 @@ namespace {
 // What a shown box looked like, taken while it is up.
 struct SeenBox {
   QSize size;
-  int centreX = 0;
+  QPoint centre;
   Qt::WindowFlags flags;
 };
 
@@ -44,7 +44,7 @@ SeenBox ShowAndLook(const QString& text, const std::optional<QString>& title) {
   SeenBox seen;
   velquist::testing::WhenModalShown([&](QWidget* modal) {
     seen.size = modal->size();
-    seen.centreX = modal->frameGeometry().center().x();
+    seen.centre = modal->frameGeometry().center();
     seen.flags = modal->windowFlags();
     QTest::keyClick(modal, Qt::Key_Escape);
   });
@@ -170,7 +170,8 @@ class MessagesTest : public QObject {
   }
 
   // The box takes the width its contents need, but never less than its
-  // caption needs in a title bar; widened, it stays centred where Qt puts it.
+  // caption needs in a title bar; widened or not, it is centred on the screen
+  // when it stands above no window.
   void boxIsWideEnoughForItsCaption_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
@@ -203,7 +204,6 @@ class MessagesTest : public QObject {
     plain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     const int plainWidth = plain.width();
-    const int plainCentreX = plain.frameGeometry().center().x();
     plain.close();
 
     const SeenBox seen = ShowAndLook(text, given);
@@ -217,8 +217,13 @@ class MessagesTest : public QObject {
     QCOMPARE(
         seen.size.width(),
         std::max(plainWidth, std::min(velquist::MinimumMessageBoxWidth(caption), screenWidth)));
-    QVERIFY2(std::abs(seen.centreX - plainCentreX) <= 1,
-             qPrintable(QStringLiteral("centre %1, Qt's %2").arg(seen.centreX).arg(plainCentreX)));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((seen.centre - screenCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centre %1,%2, the screen's %3,%4")
+                            .arg(seen.centre.x())
+                            .arg(seen.centre.y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
   }
 
   void boxFrameHasACloseBoxOnly() {
@@ -252,7 +257,9 @@ class MessagesTest : public QObject {
     QWidget* seenParent = nullptr;
     QWindow* seenTransientParent = nullptr;
     bool parentEnabled = false;
+    QPoint seenCentre;
     velquist::testing::WhenModalShown([&](QWidget* modal) {
+      seenCentre = modal->frameGeometry().center();
       seenParent = modal->parentWidget();
       seenTransientParent = modal->windowHandle()->transientParent();
       parentEnabled = parent == nullptr || parent->isEnabled();
@@ -264,6 +271,12 @@ class MessagesTest : public QObject {
     QCOMPARE(seenTransientParent, parent != nullptr ? parent->windowHandle() : nullptr);
     // Blocked, not disabled: the window keeps its look beneath the box.
     QVERIFY(parentEnabled);
+    // Centred on the window it stands above, else on the screen.
+    const QPoint centre = parent != nullptr
+                              ? parent->frameGeometry().center()
+                              : QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((seenCentre - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(seenCentre.x()).arg(seenCentre.y())));
     velquist::testing::CloseEverything();
   }
 

@@ -1,6 +1,9 @@
 // Takes pictures of the skinned main window's controls in their states and
 // of a real balloon tip, from the screen of a running X server:
 //   skin_pictures OUTPUT_FOLDER
+// At a scale factor other than 1 (QT_SCALE_FACTOR=1.5, say) it takes the
+// whole main window and the balloon instead, named with the scale:
+// main-window-scale-1.5.png, skin-balloon-scale-1.5.png.
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -49,26 +52,34 @@ int main(int argc, char** argv) {
   QWidget* group = window.Control(control::圆周率小数点编辑框)->parentWidget();
   auto* button = window.Control<QPushButton>(control::圆计算);
   const QPoint away = window.mapToGlobal(QPoint(window.width() - 10, window.height() - 10));
+  const qreal ratio = window.devicePixelRatioF();
+  const QString scale = ratio == 1 ? QString() : QStringLiteral("-scale-") + QString::number(ratio);
   bool ok = true;
 
-  QCursor::setPos(button->mapToGlobal(button->rect().center()));
-  QTest::qWait(400);
-  ok &= Save(group, out + "skin-button-hover.png");
+  if (ratio == 1) {
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QTest::qWait(400);
+    ok &= Save(group, out + "skin-button-hover.png");
 
-  QCursor::setPos(away);
-  button->setDown(true);
-  QTest::qWait(400);
-  ok &= Save(group, out + "skin-button-pressed.png");
+    QCursor::setPos(away);
+    button->setDown(true);
+    QTest::qWait(400);
+    ok &= Save(group, out + "skin-button-pressed.png");
 
-  button->setDown(false);
-  button->setFocus();
-  QTest::qWait(400);
-  ok &= Save(group, out + "skin-button-focused.png");
+    button->setDown(false);
+    button->setFocus();
+    QTest::qWait(400);
+    ok &= Save(group, out + "skin-button-focused.png");
 
-  // "周长" starts selected; the focus goes back to the box the window starts in.
-  window.Control(control::圆周率小数点编辑框)->setFocus();
-  QTest::qWait(400);
-  ok &= Save(group, out + "skin-radio-selected.png");
+    // "周长" starts selected; the focus goes back to the box the window starts in.
+    window.Control(control::圆周率小数点编辑框)->setFocus();
+    QTest::qWait(400);
+    ok &= Save(group, out + "skin-radio-selected.png");
+  } else {
+    QCursor::setPos(away);
+    QTest::qWait(400);
+    ok &= Save(&window, out + "main-window" + scale + ".png");
+  }
 
   QWidget* diameter = window.Control(control::圆直径编辑框);
   QCursor::setPos(diameter->mapToGlobal(QPoint(30, 10)));
@@ -78,7 +89,7 @@ int main(int argc, char** argv) {
     qCritical("the diameter box's tip did not show");
     return 1;
   }
-  ok &= Save(group, out + "skin-balloon.png", QMargins(0, 0, 200, 40));
+  ok &= Save(group, out + "skin-balloon" + scale + ".png", QMargins(0, 0, 200, 40));
   QCursor::setPos(away);
   return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolTip>
 
@@ -99,7 +100,8 @@ class SkinTest : public QObject {
   void turningOffGivesSystemLookBack();
   void preparedSkinIsOffUntilTurnedOn();
   void menuBarOverflowPictureIsTheSystemOne();
-  void styleColoursReplaceAThemesPalettes();
+  void programColoursAreFusionsOnALightDesktop();
+  void programColoursReplaceADesktopsPalettes();
 
  private:
   // A window with the kinds of control the program skins, made before the
@@ -306,10 +308,14 @@ void SkinTest::groupBoxFrameRunsThroughCaptionWithGap() {
   // Hide the children so that only the frame and caption are in the picture.
   for (QWidget* child : form->group->findChildren<QWidget*>()) child->hide();
   const QImage image = Grab(form->group);
-  const int line = form->group->fontMetrics().height() / 2;
   const int w = image.width();
   const int h = image.height();
-  QCOMPARE(Hex(Pixel(image, w - 20, line)), Hex(kGroupFrame));  // top edge, right of the caption
+  // The top edge, right of the caption, runs through the caption's height,
+  // whatever the fonts make of that height.
+  int line = 0;
+  while (line < h && Pixel(image, w - 20, line) != kGroupFrame) ++line;
+  QVERIFY2(line > 0 && line < form->group->fontMetrics().height(),
+           qPrintable(QString::number(line)));
   QCOMPARE(Hex(Pixel(image, kGroupCaptionLeft - 1, line)), Hex(kGroupFrame));
   QCOMPARE(Hex(Pixel(image, 0, h / 2)), Hex(kGroupFrame));
   QCOMPARE(Hex(Pixel(image, w / 2, h - 1)), Hex(kGroupFrame));
@@ -450,31 +456,65 @@ void SkinTest::menuBarOverflowPictureIsTheSystemOne() {
   }
 }
 
+// The program's colours are Fusion's on a light desktop (the offscreen
+// platform's), role by role in every group, on every Qt the program builds
+// with; only on a dark desktop does Fusion take other ones.
+void SkinTest::programColoursAreFusionsOnALightDesktop() {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QPalette standard = fusion->standardPalette();
+  const QPalette program = ProgramColours();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      if (role == QPalette::NoRole) continue;
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      QVERIFY2(program.color(group, r).rgba() == standard.color(group, r).rgba(),
+               qPrintable(QStringLiteral("group %1, role %2: %3 against Fusion's %4")
+                              .arg(group)
+                              .arg(role)
+                              .arg(program.color(group, r).name(QColor::HexArgb),
+                                   standard.color(group, r).name(QColor::HexArgb))));
+    }
+  }
+}
+
 // A desktop theme colours the application and single classes of control (Qt
-// 6.5's GTK theme: GNOME's window colour, grey edit boxes); the program's own
-// colours replace all of them, the tooltips' included.
-void SkinTest::styleColoursReplaceAThemesPalettes() {
+// 6.5's GTK theme: GNOME's window colour, grey edit boxes; KDE's: its colour
+// scheme, dark ones included); the program's own colours replace all of
+// them, the tooltips' included, and come back when the desktop hands the
+// application its palette again while the program runs.
+void SkinTest::programColoursReplaceADesktopsPalettes() {
   const QPalette before = QApplication::palette();
   QPalette themed = before;
-  themed.setColor(QPalette::Window, QColor(250, 249, 248));
-  themed.setColor(QPalette::Base, QColor(235, 235, 235));
+  themed.setColor(QPalette::Window, QColor(32, 35, 38));
+  themed.setColor(QPalette::Base, QColor(20, 22, 24));
+  themed.setColor(QPalette::Text, QColor(252, 252, 252));
   themed.setColor(QPalette::ToolTipBase, QColor(40, 40, 40));
   QApplication::setPalette(themed);
   QApplication::setPalette(themed, "QLineEdit");
   QApplication::setPalette(themed, "QLabel");
   QToolTip::setPalette(themed);
 
+  const QPalette program = ProgramColours();
+  auto shown = [&program] {
+    QWidget window;
+    QLineEdit box(&window);
+    QLabel label(&window);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Text}) {
+      if (window.palette().color(role) != program.color(role) ||
+          box.palette().color(role) != program.color(role) ||
+          label.palette().color(role) != program.color(role)) {
+        return false;
+      }
+    }
+    return QToolTip::palette().color(QPalette::ToolTipBase) == program.color(QPalette::ToolTipBase);
+  };
   UseStyleColours();
-  const QPalette standard = QApplication::style()->standardPalette();
-  QWidget window;
-  QLineEdit box(&window);
-  QLabel label(&window);
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Text}) {
-    QCOMPARE(window.palette().color(role), standard.color(role));
-    QCOMPARE(box.palette().color(role), standard.color(role));
-    QCOMPARE(label.palette().color(role), standard.color(role));
-  }
-  QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), standard.color(QPalette::ToolTipBase));
+  QVERIFY(shown());
+
+  // The user switches the desktop's scheme while the program runs.
+  QApplication::setPalette(themed);
+  QTRY_VERIFY(shown());
+  QCOMPARE(QApplication::palette(), program);
   QApplication::setPalette(before);
   QToolTip::setPalette(before);
 }

@@ -43,9 +43,12 @@ class MessageLog {
   std::vector<ShownMessage> shown;
 };
 
-// Runs `act` on the first modal widget that becomes active within `timeoutMs`;
-// a box that `act` leaves open is closed so that the test goes on and fails
-// instead of hanging.
+// Runs `act` on the first modal widget once it is the active window, within
+// `timeoutMs`: by then the windows it blocks have seen their deactivation
+// (their focus drawn away, a box that lost the focus rewritten), so what
+// `act` looks at no longer depends on how fast that came. A box that `act`
+// leaves open is closed so that the test goes on and fails instead of
+// hanging.
 inline void WhenModalShown(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
   // The timer deletes itself, and with it the lambda and its clock.
   auto* timer = new QTimer;
@@ -53,7 +56,8 @@ inline void WhenModalShown(std::function<void(QWidget*)> act, int timeoutMs = 50
   clock.start();
   QObject::connect(timer, &QTimer::timeout, [timer, clock, act = std::move(act), timeoutMs] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr && clock.elapsed() < timeoutMs) return;
+    const bool ready = modal != nullptr && QApplication::activeWindow() == modal;
+    if (!ready && clock.elapsed() < timeoutMs) return;
     timer->stop();
     timer->deleteLater();
     if (modal == nullptr) return;

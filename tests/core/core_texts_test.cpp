@@ -4,7 +4,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +126,16 @@ TEST(MessageTexts, EveryTextDecodesFromGbkToItsChinese) {
     EXPECT_EQ(decoded, row.chinese) << row.name;
   }
   iconv_close(converter);
+}
+
+// The table the build exports the texts from holds each text once, under its
+// own name, in the order above.
+TEST(MessageTexts, TheTableOfAllTextsHoldsEachUnderItsName) {
+  ASSERT_EQ(std::size(message::kAllTexts), std::size(kMessages));
+  for (std::size_t i = 0; i < std::size(kMessages); ++i) {
+    EXPECT_EQ(message::kAllTexts[i].name, kMessages[i].name) << "row " << i;
+    EXPECT_EQ(message::kAllTexts[i].gbk, kMessages[i].gbk) << kMessages[i].name;
+  }
 }
 
 }  // namespace

@@ -34,9 +34,12 @@ from harness import SessionCase, main, mutter, wait_for, wait_until
 from harness.pictures import changed_box
 import main_window as mw
 
-MESSAGE_CAPTION = "信息："
-FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
-MAIN_OUTER = (721, 590)
+import program_tables
+
+MESSAGE_CAPTION = program_tables.default_caption()
+FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
+MAIN_OUTER = program_tables.outer_size("MainWindow")
+HELP_MENU = program_tables.menu("帮助")["accessible_name"]
 # The buttons Qt's own frame draws, counted from its right edge: minimise
 # is the third, its centre 63 pixels in and 15 down.
 MINIMISE_BUTTON = (63, 15)
@@ -87,7 +90,7 @@ class OnWayland(SessionCase):
 
     def open_help_item(self, downs):
         """The menu "帮助" opened with a click, an item chosen by keys."""
-        x, y = self.session.control_centre(self.session.control("帮助", role="menu item"))
+        x, y = self.session.control_centre(self.session.control(HELP_MENU, role="menu item"))
         self.session.click_and_wait(self.client[0] + x, self.client[1] + y)
         self.session.key(*(["Down"] * downs), "Return")
 

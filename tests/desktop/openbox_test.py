@@ -26,10 +26,16 @@ Each case starts from a fresh program."""
 from harness import SessionCase, main, wait_for, wait_until
 import main_window as mw
 
+import program_tables
+
 SCREEN = (1024, 768)
-MESSAGE_CAPTION = "信息："
-FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
-OUTER_SIZES = {mw.TITLE: (721, 590), FORMULA_TITLE: (414, 440), ABOUT_TITLE: (210, 180)}
+MESSAGE_CAPTION = program_tables.default_caption()
+FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
+OUTER_SIZES = {program_tables.title(w): program_tables.outer_size(w)
+               for w in ("MainWindow", "FormulaWindow", "AboutWindow")}
+HELP_MENU = program_tables.menu("帮助")["accessible_name"]
+FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
+                             for i in ("查看运算公式", "关于"))
 
 # _MOTIF_WM_HINTS: flags, functions, decorations, ...
 MWM_HINTS_FUNCTIONS = 0x1
@@ -48,7 +54,7 @@ class Openbox(SessionCase):
         return self.session.x.wait_window(mw.TITLE)
 
     def open_about(self):
-        self.session.open_help_item("关于")
+        self.session.open_menu_item(HELP_MENU, ABOUT_ITEM)
         return self.session.x.wait_window(ABOUT_TITLE)
 
     def open_message(self):
@@ -68,7 +74,7 @@ class Openbox(SessionCase):
     def test_outer_frames_of_the_three_windows_centred(self):
         s = self.session
         main = self.main_window()
-        s.open_help_item("查看运算公式")
+        s.open_menu_item(HELP_MENU, FORMULAS_ITEM)
         formula = s.x.wait_window(FORMULA_TITLE)
         about = self.open_about()
         for title, window in ((mw.TITLE, main), (FORMULA_TITLE, formula), (ABOUT_TITLE, about)):
@@ -158,7 +164,7 @@ class Openbox(SessionCase):
     def test_formula_window_brought_forward_from_behind_the_main_window(self):
         s, x = self.session, self.session.x
         main = self.main_window()
-        s.open_help_item("查看运算公式")
+        s.open_menu_item(HELP_MENU, FORMULAS_ITEM)
         formula = x.wait_window(FORMULA_TITLE)
         wait_for(x.active, formula, "the active window once the formula window opened")
         # The main window's empty corner, beside the formula window in the
@@ -166,7 +172,7 @@ class Openbox(SessionCase):
         self.click_main_corner(main)
         wait_for(lambda: x.stacking().index(main) > x.stacking().index(formula), True,
                  "the main window above the formula window after a click on it")
-        s.open_help_item("查看运算公式")
+        s.open_menu_item(HELP_MENU, FORMULAS_ITEM)
         wait_for(lambda: x.stacking().index(formula) > x.stacking().index(main), True,
                  "the formula window brought above the main window")
         wait_for(x.active, formula, "the active window")

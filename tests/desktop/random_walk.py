@@ -17,17 +17,16 @@ After each action the walk waits until the program has read it
 
 VELQUIST_WALK_SEED and VELQUIST_WALK_ACTIONS choose another walk."""
 
-import math
 import os
 import random
-import re
 
 from harness import SessionCase, main, wait_until
 import main_window as mw
+from number_oracle import in_number_text_style, rewritten
+import program_tables
 
 SEED = int(os.environ.get("VELQUIST_WALK_SEED", "10"))
 ACTIONS = int(os.environ.get("VELQUIST_WALK_ACTIONS", "300"))
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 TYPED = {"0": "0", "1": "1", "2": "2", "5": "5", "9": "9", "minus": "-", "period": ".",
          "a": "a", "e": "e", "plus": "+", "space": " "}
@@ -38,89 +37,14 @@ EDITING = ["Delete", "Delete", "BackSpace", "Home", "Home", "End", "Left", "Left
 # Keys that change a box's text in ways this walk does not model (the
 # clipboard and the undo history): the box may then hold anything.
 UNMODELLED = {"ctrl+v", "ctrl+x", "ctrl+z", "shift+Delete", "shift+Insert"}
-CAPTIONS = ("信息：", "计算结果")
-RESULT_OF = {"圆计算": "圆计算结果编辑框", "矩形计算": "矩形计算结果", "三角型计算": "三角形计算结果",
-             "三角型计算1": "平行四边形计算结果", "三角型计算2": "梯形计算结果",
-             "三角型计算3": "圆柱计算结果", "三角型计算4": "圆锥计算结果",
-             "三角型计算5": "三角形计算结果5"}
+CAPTIONS = tuple(program_tables.captions())
+# Each group's button and the result box it writes: the group's read-only box.
+RESULT_OF = {b: next(k for k in mw.EDIT_BOXES
+                     if mw.CONTROLS[k][0] == mw.CONTROLS[b][0] and mw.rule(k) == mw.RESULT)
+             for b in mw.BUTTONS}
 RADIO_WRITES = {"圆周长": {"圆直径编辑框": "", "圆计算结果编辑框": ""},
                 "圆面积": {"圆直径编辑框": "", "圆计算结果编辑框": ""},
                 "矩形周长": {"矩形高": "1"}, "矩形面积": {"矩形高": "1"}, "矩形体积": {"矩形高": ""}}
-
-
-def program_messages():
-    """The calculators' texts, decoded from the core's table of GBK bytes."""
-    source = open(os.path.join(HERE, "..", "..", "core", "message_texts.h"), encoding="utf-8").read()
-    texts = set()
-    for body in re.findall(r"std::string_view k\w+ =\s*((?:\"[^\"]*\"\s*)+);", source):
-        raw = "".join(re.findall(r"\"([^\"]*)\"", body))
-        data = re.sub(r"\\x([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), raw)
-        texts.add(data.encode("latin-1").decode("gbk"))
-    return texts
-
-
-# --- the number texts, as the program reads and writes them ---------------
-
-NUMBER_RE = re.compile(r"[ \t\n\v\f\r]*([+-]?)(\d+\.?\d*|\.\d+)(?:[eEdD]([+-]?\d+))?")
-
-
-def parse_number(text):
-    m = NUMBER_RE.match(text)
-    if not m:
-        return 0.0
-    sign, mantissa, exponent = m.groups()
-    if mantissa == "1." and text[m.end(2):m.end(2) + 4] == "#INF" and exponent is None:
-        return -math.inf if sign == "-" else math.inf
-    e = int(exponent) if exponent else 0
-    e = max(-5201, min(5201, e))
-    try:
-        value = float(f"{mantissa}e{e}")
-    except OverflowError:
-        value = math.inf
-    return -value if sign == "-" else value
-
-
-def number_text(v, precision):
-    from decimal import Decimal, ROUND_HALF_UP
-    if v == 0:
-        return "0"
-    if math.isinf(v):
-        return "-1.#INF" if v < 0 else "1.#INF"
-    d = Decimal(abs(v))
-    exp = d.adjusted()
-    d17 = d.scaleb(-exp).quantize(Decimal("1.0000000000000000"), ROUND_HALF_UP)
-    if d17 >= 10:
-        exp += 1
-        d17 = d17 / 10
-    dp = d17.quantize(Decimal(1).scaleb(1 - precision), ROUND_HALF_UP)
-    if dp >= 10:
-        exp += 1
-        dp = dp / 10
-    digits = str(dp).replace(".", "")[:precision].ljust(precision, "0")
-    if exp < -4 or exp >= precision:
-        body = (digits[0] + "." + digits[1:]).rstrip("0").rstrip(".")
-        body += "e" + ("+" if exp >= 0 else "-") + f"{abs(exp):03d}"
-    elif exp >= 0:
-        body = (digits[:exp + 1] + "." + digits[exp + 1:]).rstrip("0").rstrip(".")
-    else:
-        body = ("0." + "0" * (-exp - 1) + digits).rstrip("0").rstrip(".")
-    return ("-" if v < 0 else "") + body
-
-
-def rewritten(text):
-    out = number_text(parse_number(text), 13)
-    return "" if out == "0" else out
-
-
-STYLE_RE = re.compile(r"^-?(?:[1-9]\d{0,5}(?:\.\d*[1-9])?|0\.0{0,3}[1-9]\d*|"
-                      r"[1-9](?:\.\d*[1-9])?e[+-]\d{3})$")
-
-
-def in_number_text_style(text):
-    if text in ("1.#INF", "-1.#INF", "1.#QNAN", "0"):
-        return True
-    digits = re.sub(r"\D", "", text.split("e")[0]).strip("0")
-    return bool(STYLE_RE.match(text)) and len(digits) <= 6
 
 
 def accepts(identifier, ch):
@@ -142,7 +66,7 @@ class RandomWalk(SessionCase):
 
 
 def walk(s):
-    messages = program_messages()
+    messages = set(program_tables.messages().values())
     rng = random.Random(SEED)
     controls = {k: mw.find(s, k) for k in mw.CONTROLS}
     places = {}

@@ -4,21 +4,22 @@ Enter, with Space and with the mouse, and Esc closing each window.
 
 Each case starts from a fresh program."""
 
-import os
-
 from harness import SessionCase, main, wait_for
 import main_window as mw
+import program_tables
 
-MESSAGE_CAPTION = "信息："
-MISSING_DIAMETER = "请输入圆的直径"
-FORMULA_TITLE, ABOUT_TITLE = "运算公式", "关于"
+MESSAGE_CAPTION = program_tables.default_caption()
+MISSING_DIAMETER = program_tables.message("kEnterCircleDiameter")
+FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
+FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
+                             for i in ("查看运算公式", "关于"))
+HELP_MENU = program_tables.menu("帮助")["accessible_name"]
 
 
 def ok_words():
-    """The message box's button: Qt's own word, in Chinese when its catalogue
-    is installed."""
-    catalogue = "/usr/share/qt6/translations/qtbase_zh_CN.qm"
-    return "确定" if os.path.exists(catalogue) else "OK"
+    """The message box's button: Qt's own word, as the program's box has it
+    (in Chinese when Qt's catalogue is installed)."""
+    return program_tables.ok_button()
 
 
 class Windows(SessionCase):
@@ -70,7 +71,7 @@ class Windows(SessionCase):
 
     def test_esc_closes_the_formula_window_only(self):
         s = self.session
-        s.open_help_item("查看运算公式")
+        s.open_menu_item(HELP_MENU, FORMULAS_ITEM)
         s.x.wait_window(FORMULA_TITLE)
         formula = s.wait_frame(FORMULA_TITLE)
         wait_for(lambda: s.is_active(formula), True, "the formula window active")
@@ -88,7 +89,7 @@ class Windows(SessionCase):
         main_frame = s.frame(mw.TITLE)
         box = mw.find(s, "圆直径编辑框")
         s.focus_control(box)
-        s.open_help_item("关于")
+        s.open_menu_item(HELP_MENU, ABOUT_ITEM)
         window = s.x.wait_window(ABOUT_TITLE)
         about = s.wait_frame(ABOUT_TITLE)
         wait_for(lambda: s.is_active(about), True, "About active")

@@ -165,7 +165,7 @@ in_root dpkg-query -W -f='${Package} ${Version}\n' >"$out/installed-packages.txt
 
 # Every character of the program's texts, taken from its sources, asked of
 # fontconfig inside the chroot one by one.
-codes=$(python3 "$here/program_texts.py" "$sources/app" "$sources/core")
+codes=$(python3 "$here/program_texts.py" "$(dirname "$deb")/program-tables.json")
 count=$(wc -l <<<"$codes")
 if ! in_root sh -c 'command -v fc-list' >/dev/null; then
   fail "glyphs: fontconfig's fc-list is not in the chroot, so nothing can say which fonts it finds"

@@ -144,13 +144,14 @@ class Session:
         self.click_control(acc)
         wait_until(lambda: atspi.is_focused(acc), f'the focus on "{acc.name}"')
 
-    def open_help_item(self, item):
-        """Chooses an item of the menu "帮助" with two clicks, the second once
+    def open_menu_item(self, menu_name, item):
+        """Chooses an item of a menu of the menu bar with two clicks (both
+        named as AT-SPI names them), the second once
         the menu is up: its items are on the AT-SPI bus before it shows. The
         window is made active first, with a click on its empty lower right
         corner: a window manager that activates it on the click on the menu
         would close the menu that click opened."""
-        menu = self.control("帮助", role="menu item")
+        menu = self.control(menu_name, role="menu item")
         frame = menu
         while frame is not None and not atspi.has_role(frame, "frame"):
             frame = frame.parent
