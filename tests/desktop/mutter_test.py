@@ -185,7 +185,9 @@ class OnWayland(SessionCase):
         s.click(box[0] + box[2] - MINIMISE_BUTTON[0], box[1] + MINIMISE_BUTTON[1])
         wait_until(lambda: MESSAGE_CAPTION in s.windows().minimised, "set_minimized for the box")
         s.click(*self.spot_outside(box))
-        s.pointer_onto(box[0] + box[2] // 2, box[1] + box[3] // 2, MESSAGE_CAPTION)
+        # Where mutter 43 took the box away, nothing of it comes: the bound
+        # is short, since that is the known failure.
+        s.pointer_onto(box[0] + box[2] // 2, box[1] + box[3] // 2, MESSAGE_CAPTION, timeout=10)
         self.assertEqual(s.keyboard_focus(), MESSAGE_CAPTION, "the keyboard focus")
         s.key("Escape")
         s.app.wait_frame_gone(MESSAGE_CAPTION)

@@ -267,7 +267,7 @@ class MutterSession(Session):
         """The program's window that has mutter's keyboard focus, by title."""
         return wayland_log.keyboard_focus(self.log())
 
-    def pointer_onto(self, x, y, title):
+    def pointer_onto(self, x, y, title, timeout=None):
         """Moves the pointer to (x, y) and waits until mutter tells the
         program that it is over its window of that title; returns the point
         within that window's surface. mutter handles input in order, so the
@@ -285,7 +285,8 @@ class MutterSession(Session):
                     if message in ("enter", "motion") and found == title:
                         return sx, sy
             return None
-        return wait_until(arrived, f'mutter to show "{title}" under the pointer at ({x}, {y})')
+        return wait_until(arrived, f'mutter to show "{title}" under the pointer at ({x}, {y})',
+                          **({"timeout": timeout} if timeout else {}))
 
     def click_and_wait(self, x, y):
         """A click on one of the program's windows, returning once mutter has

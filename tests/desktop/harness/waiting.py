@@ -11,9 +11,11 @@ class HarnessError(RuntimeError):
     came), as opposed to the program doing the wrong thing."""
 
 
-# The bound on waiting for any one thing. Generous, since a loaded two-core
-# machine may be slow; a passing test never waits this long.
-TIMEOUT = 30.0
+# The bound on waiting for any one thing. Generous, since a two-core machine
+# running the sanitized program beside other builds and chroots may be slow
+# (a program under AddressSanitizer once took more than 30 s there to map its
+# window under openbox); a passing test never waits this long.
+TIMEOUT = 60.0
 # Between two reads of the state: the reads are cheap round trips.
 INTERVAL = 0.02
 
