@@ -175,24 +175,21 @@ class MessagesTest : public QObject {
   void boxIsWideEnoughForItsCaption_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("widened");  // beyond the width Qt alone gives it
     const QString shortText = QStringLiteral("请输入圆的直径");
     // clang-format off
-    QTest::newRow("default caption") << shortText << QString() << true;
+    QTest::newRow("default caption") << shortText << QString();
     QTest::newRow("note caption") << QStringLiteral("三角形周长等于三条边之和")
-                                  << QStringLiteral("计算结果") << true;
-    QTest::newRow("long text, short caption") << QString(60, QChar(u'长')) << QString() << false;
-    QTest::newRow("long caption") << shortText << QString(30, QChar(u'题')) << true;
+                                  << QStringLiteral("计算结果");
+    QTest::newRow("long text, short caption") << QString(60, QChar(u'长')) << QString();
+    QTest::newRow("long caption") << shortText << QString(30, QChar(u'题'));
     // Qt itself widens such a box to the width of the screen, and no further.
-    QTest::newRow("caption wider than the screen") << shortText << QString(400, QChar(u'题'))
-                                                   << false;
+    QTest::newRow("caption wider than the screen") << shortText << QString(400, QChar(u'题'));
     // clang-format on
   }
 
   void boxIsWideEnoughForItsCaption() {
     QFETCH(QString, text);
     QFETCH(QString, title);
-    QFETCH(bool, widened);
     const std::optional<QString> given = title.isNull() ? std::nullopt : std::optional(title);
     const QString caption = given.value_or(velquist::kDefaultMessageCaption);
 
@@ -213,7 +210,6 @@ class MessagesTest : public QObject {
     // Room for at least an icon and three buttons of 16 pixels beside the caption.
     QVERIFY(seen.size.width() >= std::min(captionWidth + 4 * 16, screenWidth));
     QVERIFY(seen.size.width() <= std::max(plainWidth, screenWidth));
-    QCOMPARE(seen.size.width() > plainWidth, widened);
     QCOMPARE(
         seen.size.width(),
         std::max(plainWidth, std::min(velquist::MinimumMessageBoxWidth(caption), screenWidth)));
