@@ -40,7 +40,11 @@ class Application:
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
             try:
-                if app is not None and app.get_process_id() == self.pid:
+                # Under GNOME's platform theme GTK registers the process as
+                # an application of its own, without windows, and may do so
+                # before Qt does: only Qt's holds the program's windows.
+                if (app is not None and app.get_process_id() == self.pid
+                        and app.get_toolkit_name() == "Qt"):
                     # The program changes under our eyes: read, never cache.
                     app.set_cache_mask(atspi.Atspi.Cache.NONE)
                     self._app = app

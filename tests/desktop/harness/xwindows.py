@@ -105,6 +105,15 @@ class XWindows:
         x, y, w, h = self.geometry(wid)
         return x - left, y - top, w + left + right, h + top + bottom
 
+    def picture(self, left, top, width, height):
+        """What the screen shows in that rectangle, as a pictures.Picture."""
+        import numpy
+        from .pictures import Picture
+        raw = self.root.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        # 24-bit visuals come as blue, green, red and one unused byte a pixel.
+        bgrx = numpy.frombuffer(raw, dtype=numpy.uint8).reshape(height, width, 4)
+        return Picture(width, height, bgrx[:, :, 2::-1].copy().tobytes())
+
     def root_windows(self, name):
         return self.property(self.root.id, name) or []
 
