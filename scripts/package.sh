@@ -12,8 +12,10 @@
 #   scripts/package.sh --reproducible [RELEASE]  build twice, with different folders, times,
 #                                                users, umasks, locales, time zones and job
 #                                                counts, and compare the .debs byte for byte
-# When this machine's Debian archive cannot be reached it says so and skips
-# (exit status 0). Needs root.
+# DEB_BUILD_OPTIONS=nocheck leaves the tests out of the build, and their build
+# dependencies out of the chroot (the nocheck profile). When this machine's
+# Debian archive cannot be reached it says so and skips (exit status 0).
+# Needs root.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/chroot.sh"
@@ -42,6 +44,10 @@ esac
 ensure_packages "${VELQUIST_CHROOT_PACKAGES[@]}" "${VELQUIST_PACKAGE_CHECK_PACKAGES[@]}"
 [ "$mode" != check ] || ensure_packages "${VELQUIST_CLEAN_INSTALL_PACKAGES[@]}"
 
+# The tests are left out as Debian leaves them out: the option for the
+# build, the profile for its dependencies.
+profiles=()
+case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) profiles=(--build-profiles=nocheck) ;; esac
 version=$(sed -n '1s/^velquist (\([^)]*\)) .*/\1/p' "$VELQUIST_ROOT/debian/changelog")
 arch=$(dpkg --print-architecture)
 out="$VELQUIST_ROOT/build-package/$release"
@@ -70,7 +76,7 @@ prepare_build() {
   local root=$1
   chroot_copy_checkout "$VELQUIST_ROOT" "$root/build/control/velquist-$version"
   chroot_apt_get "$root" install build-essential >"$root/build/setup.log" 2>&1 \
-    && chroot_apt_get "$root" build-dep "/build/control/velquist-$version/" >>"$root/build/setup.log" 2>&1 \
+    && chroot_apt_get "$root" build-dep "${profiles[@]}" "/build/control/velquist-$version/" >>"$root/build/setup.log" 2>&1 \
     || { tail -n 30 "$root/build/setup.log" >&2; echo "FAIL: the build dependencies did not install" >&2; return 1; }
   rm -rf "$root/build/control"
 }
@@ -84,11 +90,11 @@ build() {
   chroot_run "$root" / sh -c "id -u $user >/dev/null 2>&1 || useradd --create-home $user"
   chroot_copy_checkout "$VELQUIST_ROOT" "$root$dir/velquist-$version"
   chroot_run "$root" / chown -R "$user:" "$dir"
-  echo "== dpkg-buildpackage in a minimal Debian $release chroot: $dir, user $user, umask $umask, LC_ALL=$locale, TZ=$tz, $jobs jobs${1:+, $*}"
+  echo "== dpkg-buildpackage ${profiles[*]} in a minimal Debian $release chroot: $dir, user $user, umask $umask, LC_ALL=$locale, TZ=$tz, $jobs jobs${DEB_BUILD_OPTIONS:+, DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS}${1:+, $*}"
   if ! chroot_run "$root" "$dir/velquist-$version" runuser -u "$user" -- \
       env -i PATH=/usr/bin:/bin HOME="/home/$user" LC_ALL="$locale" TZ="$tz" \
-        DEB_BUILD_OPTIONS="parallel=$jobs" \
-        sh -c 'umask "$0" && exec "$@"' "$umask" "$@" dpkg-buildpackage -us -uc \
+        DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
+        sh -c 'umask "$0" && exec "$@"' "$umask" "$@" dpkg-buildpackage -us -uc "${profiles[@]}" \
       >"$root$dir/build.log" 2>&1; then
     tail -n 40 "$root$dir/build.log" >&2
     echo "FAIL: dpkg-buildpackage failed; its log is kept in $out/" >&2
