@@ -90,7 +90,7 @@ build() {
   chroot_run "$root" / sh -c "id -u $user >/dev/null 2>&1 || useradd --create-home $user"
   chroot_copy_checkout "$VELQUIST_ROOT" "$root$dir/velquist-$version"
   chroot_run "$root" / chown -R "$user:" "$dir"
-  echo "== dpkg-buildpackage ${profiles[*]} in a minimal Debian $release chroot: $dir, user $user, umask $umask, LC_ALL=$locale, TZ=$tz, $jobs jobs${DEB_BUILD_OPTIONS:+, DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS}${1:+, $*}"
+  echo "== dpkg-buildpackage${profiles[*]:+ ${profiles[*]}} in a minimal Debian $release chroot: $dir, user $user, umask $umask, LC_ALL=$locale, TZ=$tz, $jobs jobs${DEB_BUILD_OPTIONS:+, DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS}${1:+, $*}"
   if ! chroot_run "$root" "$dir/velquist-$version" runuser -u "$user" -- \
       env -i PATH=/usr/bin:/bin HOME="/home/$user" LC_ALL="$locale" TZ="$tz" \
         DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
