@@ -20,11 +20,11 @@ VELQUIST_BUILD_PACKAGES=(
   libgmp-dev
   libxcb1-dev libxcb-damage0-dev
 )
-# Building the package and checking it: the icon renderer (which the program's
-# build needs too), dpkg-shlibdeps for the package's dependencies, and the
-# freedesktop and AppStream validators and lintian; the tests run all of them.
+# The icon renderer (the program's build bakes the icon in) and the
+# freedesktop and AppStream validators, which the packaging tests run on the
+# menu entry and the metainfo.
 VELQUIST_PACKAGING_PACKAGES=(
-  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
+  librsvg2-bin desktop-file-utils appstream
 )
 VELQUIST_BUILD_PACKAGES+=("${VELQUIST_PACKAGING_PACKAGES[@]}")
 # Qt's own words (the OK button, the edit boxes' menu) in Chinese: the program
@@ -59,6 +59,11 @@ VELQUIST_DISPLAY_PACKAGES+=(openbox)
 # libclang-rt-dev brings the runtime of whichever clang is the default.
 VELQUIST_FUZZ_PACKAGES=(
   clang libclang-rt-dev
+)
+# scripts/package.sh builds in a chroot, and looks at the package it made
+# with the validators of the menu entry and the metainfo.
+VELQUIST_PACKAGE_CHECK_PACKAGES=(
+  desktop-file-utils appstream
 )
 # The clean-install check (scripts/package.sh --check): the minimal chroot,
 # piuparts, and the X server and tools that look at the program from outside

@@ -10,6 +10,7 @@
 // factors 1 and 2 (QT_SCALE_FACTOR).
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -313,7 +314,13 @@ class DesktopFontTest : public QObject {
     QFETCH(QString, family);
     QFETCH(int, points);
     // The row is worth nothing if fontconfig would draw it in another family.
-    QCOMPARE(QFontInfo(QFont(family, points)).family(), family);
+    // Qt calls a family by its name in the user's language where the font has
+    // one (WenQuanYi Micro Hei is 文泉驿微米黑 under a Chinese locale), so the
+    // family is looked up by any of its names and the controls are compared
+    // with the name Qt gives it.
+    QVERIFY2(QFontDatabase::hasFamily(family),
+             qPrintable(family + QStringLiteral(" is not installed")));
+    const QString shownFamily = QFontInfo(QFont(family, points)).family();
     QApplication::setFont(QFont(family, points));
 
     Measure measure;
@@ -321,7 +328,7 @@ class DesktopFontTest : public QObject {
     qreal ratio = 0;
     auto checkFont = [&](const QWidget* w) {
       const QFontInfo used(w->font());
-      if (used.family() != family || used.pixelSize() != velquist::kInterfaceFontPixels) {
+      if (used.family() != shownFamily || used.pixelSize() != velquist::kInterfaceFontPixels) {
         const QString name =
             w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
         wrongFont << QStringLiteral("%1: %2 %3px").arg(name, used.family()).arg(used.pixelSize());

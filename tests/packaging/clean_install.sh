@@ -13,14 +13,11 @@
 # check failed. When the archive cannot be reached, it says so and exits 0
 # without checking anything.
 #
-# The minimal base is made once and kept, as the tarball piuparts also starts
-# from, in $VELQUIST_CHROOT_CACHE (default /var/cache/velquist/clean-install,
-# outside the checkout, so fresh clones on this machine share it); it is made
-# again when older than $VELQUIST_BASE_MAX_DAYS days (default 7). Downloaded packages are
-# kept there too. VELQUIST_DEBIAN_MIRROR, when set, is the archive instead
-# of apt's. The picture and the logs go to DEB's folder, in
-# clean-install-RELEASE/. Needs root, debootstrap, piuparts, Xvfb, xwininfo
-# (x11-utils) and import (imagemagick).
+# The minimal base is the one scripts/lib/chroot.sh keeps for RELEASE (in
+# /var/cache/velquist/chroot/, made again after a week), which piuparts also
+# starts from; the packages apt downloads are kept beside it. The picture and
+# the logs go to DEB's folder, in clean-install-RELEASE/. Needs root,
+# debootstrap, piuparts, Xvfb, xwininfo (x11-utils) and import (imagemagick).
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 DEB RELEASE" >&2
@@ -29,8 +26,7 @@ fi
 deb=$(realpath "$1") release=$2
 here=$(cd "$(dirname "$0")" && pwd)
 sources=$(cd "$here/../.." && pwd)
-cache=${VELQUIST_CHROOT_CACHE:-/var/cache/velquist/clean-install}
-max_days=${VELQUIST_BASE_MAX_DAYS:-7}
+source "$sources/scripts/lib/chroot.sh"
 out="$(dirname "$deb")/clean-install-$release"
 
 die() { echo "FAIL: $*" >&2; exit 1; }
@@ -41,44 +37,14 @@ for tool in debootstrap piuparts Xvfb xwininfo import python3; do
   command -v "$tool" >/dev/null || die "$tool is missing (packages debootstrap piuparts xvfb x11-utils imagemagick)"
 done
 
-# The archive: the first URI apt reads for a suite without a suffix (not
-# -updates, -security), from the deb822 .sources files or the one-line format.
-mirror=$(
-  shopt -s nullglob
-  for f in /etc/apt/sources.list.d/*.sources; do
-    awk 'BEGIN { RS = ""; FS = "\n" }
-         { uri = ""; ok = 0; deb = 0
-           for (i = 1; i <= NF; i++) {
-             if ($i ~ /^URIs:/) { split($i, w, " "); uri = w[2] }
-             if ($i ~ /^Types:/ && $i ~ /(^|[ \t])deb([ \t]|$)/) deb = 1
-             if ($i ~ /^Suites:/) { n = split($i, w, " "); for (j = 2; j <= n; j++) if (w[j] ~ /^[a-z]+$/) ok = 1 }
-           }
-           if (deb && ok && uri != "") print uri }' "$f"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ ! -f "$f" ] || sed -En 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+[a-z]+[ \t].*/\2/p' "$f"
-  done
-)
-# VELQUIST_DEBIAN_MIRROR names another archive, such as a local mirror.
-mirror=${VELQUIST_DEBIAN_MIRROR:-$(head -n1 <<<"$mirror")}
-mirror=${mirror%/}
-[ -n "$mirror" ] || die "found no Debian archive in /etc/apt/sources.list or /etc/apt/sources.list.d/"
-
-mkdir -p "$cache" "$out"
-# Can the archive be reached at all? apt's own downloader uses apt's proxy
-# settings, as apt in the chroot will.
-probe=$(mktemp)
-if ! timeout 60 /usr/lib/apt/apt-helper download-file "$mirror/dists/$release/InRelease" "$probe" \
-     >"$out/probe.log" 2>&1; then
-  rm -f "$probe"
-  if grep -Eq '404|Not Found' "$out/probe.log"; then
-    die "the archive $mirror has no release $release"
-  fi
-  reason=$(sed -n '/^Err:/{n;s/^ *//p;q}' "$out/probe.log")
-  echo "SKIPPED: the Debian archive $mirror cannot be reached (${reason:-$(tail -n1 "$out/probe.log")}); the clean-install check of $release did not run"
-  exit 0
-fi
-rm -f "$probe"
+mkdir -p "$out"
+status=0
+chroot_archive_ready "$release" "the clean-install check of $release did not run" || status=$?
+case $status in
+  0) ;;
+  1) exit 0 ;;
+  *) exit 1 ;;
+esac
 
 passed=0 failed=0
 pass() { echo "PASS: $*"; passed=$((passed + 1)); }
@@ -88,8 +54,9 @@ finish() {
   [ "$failed" -eq 0 ]
 }
 
-# Everything mounted or started here is undone however the script ends; the
-# chroot is deleted only once nothing is mounted inside it any more.
+# Everything mounted or started here is undone however the script ends.
+base=$(chroot_base "$release") || die "no minimal $release base"
+echo "base: $base, made $(date -u -r "$base" '+%Y-%m-%d %H:%M UTC')"
 work=$(mktemp -d /var/tmp/velquist-clean-install.XXXXXX)
 root="$work/root"
 started=()
@@ -97,58 +64,19 @@ cleanup() {
   local p
   for p in "${started[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
   for p in "${started[@]}"; do wait "$p" 2>/dev/null || true; done
-  # Processes the program may have left in the chroot go with it.
-  if [ -d "$root/proc" ]; then
-    for p in /proc/[0-9]*; do
-      [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null || true
-    done
-  fi
-  if findmnt -rn -o TARGET | grep -q "^$root"; then
-    findmnt -rn -o TARGET | grep "^$root" | sort -r | while read -r m; do umount -l "$m" || true; done
-  fi
-  if findmnt -rn -o TARGET | grep -q "^$root"; then
-    echo "left $work in place: something is still mounted inside it" >&2
-  else
+  if chroot_close "$base" "$root"; then
     rm -rf "$work"
+  else
+    echo "left $work in place: something is still mounted inside it" >&2
   fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
-# The base, made under a lock so that two runs never build the same one.
-base="$cache/$release-minbase.tgz"
-archives="$cache/archives-$release"
-mkdir -p "$archives/partial"
-exec 9>"$cache/$release.lock"
-flock 9
-if [ -f "$base" ] && [ -z "$(find "$base" -mtime +"$max_days")" ]; then
-  echo "base: $base, made $(date -u -r "$base" '+%Y-%m-%d %H:%M UTC')"
-else
-  echo "base: making $base with debootstrap --variant=minbase $release $mirror"
-  fresh="$work/base"
-  if ! debootstrap --variant=minbase "$release" "$fresh" "$mirror" >"$out/debootstrap.log" 2>&1; then
-    tail -n 20 "$out/debootstrap.log" >&2
-    die "debootstrap of $release failed; see $out/debootstrap.log"
-  fi
-  echo "deb $mirror $release main" >"$fresh/etc/apt/sources.list"
-  chroot "$fresh" apt-get clean
-  tar -C "$fresh" -czf "$base.new" .
-  mv "$base.new" "$base"
-  rm -rf "$fresh"
-fi
-flock -u 9
-
-# The user's system: the base with the package, installed as a user would,
-# downloads kept in the cache between runs.
-mkdir "$root"
-tar -C "$root" -xzf "$base"
-mount -t proc proc "$root/proc"
-mount --bind "$archives" "$root/var/cache/apt/archives"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-# No service of any package starts inside the chroot.
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod +x "$root/usr/sbin/policy-rc.d"
+# The user's system: the base with the package, installed as a user would.
+chroot_unpack "$base" "$root"
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+in_root() { chroot_run "$root" / "$@"; }
 base_count=$(in_root dpkg-query -W -f='${Package}\n' | wc -l)
 if in_root apt-get -o DPkg::Lock::Timeout=600 update >"$out/apt.log" 2>&1 \
    && in_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
@@ -188,37 +116,60 @@ fi
 
 # The X server runs outside the chroot, so that nothing it needs enters it;
 # the program reaches it through the abstract socket, which a chroot shares.
-display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
-started+=($!)
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-picture="$out/clean-install-$release.png"
-if [ ! -s "$display_file" ]; then
-  fail "main window: Xvfb did not start; see $out/xvfb.log"
-else
-  export DISPLAY=":$(head -n1 "$display_file")"
-  in_root env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb velquist >"$out/velquist.log" 2>&1 &
-  started+=($!)
-  window=
+# start_x_server LOG: the scripts' launcher holds a private Xvfb on a display
+# it picks itself, and names it once the server takes clients; the server
+# goes when its pipe closes, which the end of this script does. Exports
+# DISPLAY.
+start_x_server() {
+  local number=
+  coproc XVFB { "$here/../../scripts/lib/with-xvfb" --screen 1280x1024x24 --log "$1" --hold; }
+  started+=("$XVFB_PID")
+  read -r -t 60 number <&"${XVFB[0]}" || true
+  [ -n "$number" ] && export DISPLAY="$number"
+}
+# main_window PID: prints the id of the program's viewable main window once
+# there is one; fails when the program ends first or after 20 s. The
+# program's class is the sign, as the title may reach xwininfo in another
+# encoding.
+main_window() {
+  local window
   for _ in $(seq 200); do
-    kill -0 "${started[-1]}" 2>/dev/null || break
-    # The program's class is the sign, as the title may reach xwininfo in
-    # another encoding; only a viewable window counts.
+    kill -0 "$1" 2>/dev/null || return 1
     window=$(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*("velquist" .*/\1/p' | head -n1)
-    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    window=
+    if [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+      echo "$window"
+      return 0
+    fi
     sleep 0.1
   done
-  if [ -z "$window" ]; then
+  return 1
+}
+# take_picture WINDOW FILE: saves the window once the program has painted
+# it. Qt gives its windows no background, so until the first paint the
+# window shows the root window's one or two colours; the skin's gradients
+# have many more.
+take_picture() {
+  for _ in $(seq 100); do
+    import -window "$1" "$2" 2>>"$out/import.log" \
+      && [ "$(identify -format '%k' "$2" 2>>"$out/import.log")" -gt 16 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+picture="$out/clean-install-$release.png"
+if ! start_x_server "$out/xvfb.log"; then
+  fail "main window: Xvfb did not start; see $out/xvfb.log"
+else
+  in_root env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb velquist >"$out/velquist.log" 2>&1 &
+  started+=($!)
+  if ! window=$(main_window "${started[-1]}"); then
     fail "main window: the installed velquist mapped no main window within 20 s; see $out/velquist.log"
   else
-    # Mapped is not yet painted: give it a moment before the picture.
-    sleep 1.5
     geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    if import -window "$window" "$picture" 2>"$out/import.log"; then
+    if take_picture "$window" "$picture"; then
       pass "main window: the installed velquist maps its main window ($geometry) on Xvfb $DISPLAY; picture: $picture"
     else
-      fail "main window: mapped, but no picture could be taken; see $out/import.log"
+      fail "main window: mapped, but not painted within 10 s; see $out/import.log"
     fi
   fi
 fi
@@ -230,7 +181,9 @@ fi
 verdict() { sed -n 's/^[0-9]*m[0-9.]*s INFO: \(\(PASS\|FAIL\): .*\)/\1/p' "$out/piuparts.log" | sort -u | paste -sd' '; }
 # Debian 13's debconf leaves its own scratch folder tmp.ci behind whatever it
 # configured, which Debian 12's piuparts does not know to ignore yet.
-if timeout 1800 piuparts --basetgz "$base" --mirror "$mirror main" --distribution "$release" \
+# It keeps the base's apt sources: the release, its updates and its
+# security archive.
+if timeout 1800 piuparts --basetgz "$base" --keep-sources-list --distribution "$release" \
      --no-upgrade-test --ignore=/var/cache/debconf/tmp.ci/ \
      --log-file "$out/piuparts.log" "$deb" >/dev/null 2>&1; then
   pass "piuparts (install, remove, purge, nothing left behind): $(verdict)"
