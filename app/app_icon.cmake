@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window icon is embedded as the pixels of PNG renderings of
 # packaging/velquist.svg, made at build time: Qt reads SVG only through an
 # image plugin that its base runtime does not ship. The package installs the

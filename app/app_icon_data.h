@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon's renderings as the build bakes them into the program.
 #pragma once
 

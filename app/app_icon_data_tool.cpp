@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: turns the PNG renderings of the icon into app_icon_data.cpp,
 // their pixels in the very form Qt would convert them to when the program
 // starts, so that the program neither decodes nor converts them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the whole run: start-up, the main loop, shutdown, and the way
 // start-up gives up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tests may do to the run beyond its interface (application.h). The
 // program itself never calls any of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/balloon_tooltip.h"
 #include "app/balloon_tooltip_testing.h"
 

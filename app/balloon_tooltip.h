@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one tooltip window: a balloon (or, if the first control
 // asked for none, a plain box) shown when the mouse rests on a control.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tests may read of the tooltip window beyond its interface
 // (balloon_tooltip.h). The program itself never calls any of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's single-line edit boxes with their input rules.
 #pragma once
 

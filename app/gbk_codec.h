@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one crossing between Qt's Unicode texts and the core's GBK byte strings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one font of every window, message box and tooltip of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab, Shift+Tab, the arrow keys and Enter for one window, following the
 // window's own fixed sequence of controls instead of Qt's focus chain.
 #pragma once

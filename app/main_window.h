@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's working window: eight group boxes, one per figure, and the
 // menu that opens the formula list and the About window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two secondary windows: the list of formulas and the About window. Each
 // holds one label, `标签1`, and nothing that takes the focus.
 #pragma once

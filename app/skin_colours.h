@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours and metrics of the control skin, in one place so that the painter
 // and the tests that check its pixels read the same values.
 #pragma once

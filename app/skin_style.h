@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control skin as a Qt style: push buttons, radio buttons, group boxes and
 // edit-box frames are painted flat, rounded and gradient-filled; everything
 // else, labels included, is left to the system style underneath.

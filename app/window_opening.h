@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the program's three windows: each definition's frame, size and
 // place, one open window per definition, and the modal run of About.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tests may do to the window opening beyond its interface
 // (window_opening.h). The program itself never calls any of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small unsigned big integer for the one place where a conversion must be
 // exact beyond 128 bits: telling an exact halfway decimal from a near one.
 // Values stay below ~2^3700 there, so plain schoolbook arithmetic on 32-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figure calculators behind the main window's "计算" buttons.
 //
 // Each one computes every quantity of its group from the fields, stores them

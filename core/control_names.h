@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identifiers of the main window's group boxes, edit boxes, radio buttons
 // and buttons, exactly as the window definition names them (also where the
 // words do not match the group). Code reaches controls by these names, never

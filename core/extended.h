@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where arithmetic with 64-bit significands happens.
 //
 // The figures' formulas keep intermediate products and sums with a 64-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boundary between the calculators and the window that holds their
 // controls. Controls are named by the window definition's identifiers (see
 // control_names.h); texts are GBK byte strings.

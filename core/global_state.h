@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values that live for the whole run: the π texts and the four cells the
 // calculators store their quantities in.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of a text that a count such as the decimal places is read from:
 // leading white space skipped, one optional sign, then the run of digits.
 // TextToInt wraps it modulo 2^32; the circle's range checks judge it unwrapped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message and caption the calculators show, as GBK (code page 936)
 // bytes, since that is what the window layer receives. Each text is written
 // as escaped bytes with its Chinese on the line above; core_texts_test decodes

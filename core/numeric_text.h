@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between numeric texts and numbers, and the small text helpers
 // the calculators need.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Powers of five as normalised 128-bit significands, for reading numbers of up
 // to 19 significant digits with one wide multiplication.
 #pragma once

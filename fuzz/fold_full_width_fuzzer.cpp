@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FoldFullWidth against the plain byte walk; it never lengthens a text, and
 // folding twice changes nothing, since every pair it keeps is one it cannot fold.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formatters from fuzzed bits: bytes 0-3 are a float, 4-11 a double and
 // 12-15 an integer (missing bytes read as zero).
 //   FloatToText: exactly the text of |x| rounded to six digits halves up (below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LeftText keeps exactly the first clamp(count, 0, size) bytes. The first byte
 // picks how the count is read: a small signed byte (so counts near the length
 // and just below zero come up often) or a full 64-bit value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseNumber against the slow exact reading (glibc's correctly rounded strtod
 // in two rounding modes, and an exact decimal comparison at midpoints), bit for
 // bit, so the sign of zero and the halfway rule count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextToDouble is the exact reading of the folded text; full-width digits,
 // signs and spaces take part in the number, every other pair ends it.
 #include <bit>

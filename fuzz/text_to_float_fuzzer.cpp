@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextToFloat rounds twice on purpose: it must equal the narrowing of
 // TextToDouble, never a direct nearest-float reading of the text.
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextToInt against the reference walk over the folded text: wrapping modulo
 // 2^32 on long digit strings, stopping at the first non-digit.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets in build-fuzz/ and runs each for SECONDS
 # (default 5), starting from the seed corpus in fuzz/corpus/<target>/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Velquist's Debian source and binary packages as Debian builds them:
 # dpkg-buildpackage, as an ordinary user, in a fresh minimal chroot of the
 # release (scripts/lib/chroot.sh) that has nothing but build-essential and

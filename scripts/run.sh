@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Velquist in build-release/ and starts it. Without a
 # display it runs it on a virtual X server instead and saves what it shows.
 set -euo pipefail

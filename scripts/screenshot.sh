@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the main window, the formula window and the About window, taken
 # on a virtual X server, and of a message box under openbox, into
 # docs/screenshots/ (or the folder given); the main window also as GNOME

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the control skin on a virtual X server: a hovered, a pressed and
 # a focused button, the selected radio button and the diameter box's balloon,
 # and at Qt's scale factor 1.5 the whole main window and the balloon, into

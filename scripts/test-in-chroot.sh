@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs scripts/test.sh in a fresh minimal chroot of another Debian release, as
 # a new user of that release would: from the base scripts/lib/chroot.sh keeps
 # (debootstrap --variant=minbase, cached in /var/cache/velquist/), test.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Velquist and runs every test.
 #   scripts/test.sh              the development build in build/
 #   scripts/test.sh --sanitize   everything under AddressSanitizer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the main window takes with a very long input: pasting megabytes of
 // digits into a box, leaving the box (its rewriting as a number), and pressing
 // "计算" while such a text is in it. Each operation is timed alone, from the

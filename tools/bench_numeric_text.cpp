@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the conversions beside the standard library's, on the very same
 // inputs in the same run. After the usual Google Benchmark table it prints
 // one line per contest with the ratio (ours / theirs, per item) and whether

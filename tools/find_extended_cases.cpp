@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds inputs on which the figures' extended-precision steps and the same
 // formulas in plain doubles give different result texts, so that the tests
 // can hold inputs that really check the extended steps.

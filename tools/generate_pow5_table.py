@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes core/pow5_table.cpp: 5^q for q = -342 .. 308 as 128-bit significands.
 
 Each entry is T = floor(5^q * 2^-e) with e chosen so that 2^127 <= T < 2^128,

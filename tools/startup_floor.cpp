@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up time and memory: a plain Qt Widgets program of
 // velquist's shape, built with the same flags. A 721 × 590 main window with a
 // menu bar and a status bar, and eight group boxes of two radio buttons, two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor's title, by which tools/startup_time recognises its window.
 #pragma once
 

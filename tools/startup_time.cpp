@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and memory of velquist beside the floor, a plain Qt Widgets
 // program of velquist's shape (tools/startup_floor.cpp) built in the same
 // tree with the same flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks FloatToText for all 2^32 bit patterns of a float against the exact
 // reference (tests/oracle): the float's exact decimal expansion, rounded and
 // laid out by plain digit-string work.

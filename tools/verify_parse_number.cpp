@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks ParseNumber against the public corpus of decimal strings and their
 // nearest doubles ("F16 F32 F64 string" or "F64 string" per line), where an
 // exact tie whose ties-to-even answer is the larger magnitude must give the

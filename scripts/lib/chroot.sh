@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Minimal Debian chroots of a release, made with debootstrap from the archive
 # this machine's apt already uses: the one way the scripts and the packaging
 # checks make a base, enter a chroot of it and throw it away. Needs root.

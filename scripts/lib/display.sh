@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private virtual X server for the scripts that show the program without a
 # display, and the few steps they take on it.
 # shellcheck shell=bash

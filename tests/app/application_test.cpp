@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run: start-up, the end-of-program rule, shutdown, and the way
 // start-up gives up.
 #include <QAction>

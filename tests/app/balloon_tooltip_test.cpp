@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tooltip host: what a tip says, that resting the mouse really shows it
 // (also over an inactive window), and that leaving or clicking takes it away.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks up one control of the main window the way its argument says and
 // prints what it found; main_window_test watches it from outside, since a
 // lookup that fails ends the process.

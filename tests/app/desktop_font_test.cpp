@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows under the interface fonts of real desktops: whatever font the
 // desktop names, every text of the program fits the rectangle of its control.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a virtual X server, started as a plain session starts
 // it and as GNOME does (XDG_CURRENT_DESKTOP=GNOME, so that Qt picks the GTK
 // platform theme, and a GTK settings file naming Cantarell 11 as the

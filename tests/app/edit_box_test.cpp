@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit boxes' input rules, driven through key presses, input-method
 // commits, the clipboard and focus changes as a user would cause them.
 #include <QApplication>

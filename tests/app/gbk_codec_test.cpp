@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crossing between Qt texts and the core's GBK bytes, on the codec that
 // this Qt actually provides.
 #include <QStringDecoder>

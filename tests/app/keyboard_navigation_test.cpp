@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab, Shift+Tab, the arrow keys, Enter and Space on a small window whose
 // fixed sequence differs from the order in which its controls were created,
 // so that Qt's own focus chain cannot pass for it.

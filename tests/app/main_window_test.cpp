@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user drives it: its initial state and layout,
 // every group's results and messages, the radio side effects, the menu, and
 // the texts crossing into the core as GBK.

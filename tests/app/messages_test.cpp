@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes: how a style word becomes a box, which code each button
 // gives, and the seam the other window tests answer boxes through.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random walk of user actions on the main window, with a model of
 // what every edit box must hold after each action.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own words, the message box's button and the edit boxes' context menu,
 // read in Simplified Chinese from Qt's catalogue, as the program starts.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening windows from their definitions, and the formula and About windows.
 #include <QAccessible>
 #include <QAction>

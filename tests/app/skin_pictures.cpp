@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes pictures of the skinned main window's controls in their states and
 // of a real balloon tip, from the screen of a running X server:
 //   skin_pictures OUTPUT_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders skinned controls in their states and checks the colours at pixels
 // whose place the skin's geometry fixes: the border 1 pixel in, the ring's
 // first and last rows 2 pixels in, the centre of a radio mark, and so on.

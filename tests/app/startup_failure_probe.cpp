@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program with its main window refused, the way a platform that
 // cannot create it would, and reports on stdout what application_test needs:
 // the box shown and whether the exit clean-up ran. FatalError ends the process.

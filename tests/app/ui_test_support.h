@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: a record of the message boxes the program
 // would show, a helper that answers a real modal box, and a watchdog, so that
 // no test can ever block in a nested loop.

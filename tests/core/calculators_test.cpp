@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculators, driven through a fake form: what each press writes and
 // which messages it shows in which order, what it leaves in the global cells,
 // and which controls it touches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed texts of the core: the π text and the GBK bytes of every message.
 
 #include <gtest/gtest.h>

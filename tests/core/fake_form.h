@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the main window's controls: edit-box texts, the selected
 // radio buttons, and a log of everything a calculator makes visible (each
 // write and each message box, in order). Every control a calculator names is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Editing keys in the edit boxes, pressed on a real keyboard (XTEST).
 
 X11 gives Delete and Shift+Delete the text U+007F and BackSpace U+0008, which

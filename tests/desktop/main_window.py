@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The main window's controls as the desktop tests address them, read from
 the program's own tables that the build exports (program_tables.py).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program under GNOME's compositor (a headless mutter), judged by what
 mutter shows: its pictures, where its pointer finds the program's windows
 (the program's WAYLAND_DEBUG log says which surface the pointer entered,

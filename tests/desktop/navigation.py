@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tab, Shift+Tab, the arrows on radio buttons, Space and Enter, on a real
 keyboard: what moves the focus, what selects and what clicks.
 

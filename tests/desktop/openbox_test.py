@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's windows under a window manager (openbox on Xvfb), read back
 through what the window manager itself says about them (its frame extents,
 stacking list and active window, and the EWMH properties it sets).

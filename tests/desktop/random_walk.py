@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A seeded random walk of real key presses and clicks, checked after every
 action with the window tests' monkey invariants:
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Characters each input rule accepts and refuses, typed on the main keyboard
 and on the keypad with Num Lock on and off, as the X server translates them.
 

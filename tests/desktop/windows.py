@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Message boxes and windows on a real X server: a message box (its one
 button reading "确定" when Qt's Chinese catalogue is installed) dismissed with
 Enter, with Space and with the mouse, and Esc closing each window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one slow, exact reference for the numeric texts, shared by the tests,
 // the verifiers and the fuzzers. Nothing here is shared with the core: the
 // exact expansions come from GMP's integers, the nearest double of a decimal

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_package.sh DEB SOURCE_DIR
 # Looks at the binary package dpkg-buildpackage made as apt and a desktop
 # will: the fields apt reads, every file where the menu, the icon theme, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_program_texts.sh TABLES
 # The glyph check of clean_install.sh is only as good as program_texts.py:
 # every character of every text in the exported tables TABLES must come out

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check_versions.sh SOURCE_DIR [DEB]
 # The release is written in four places, which must agree, or it would go out
 # under two numbers or two dates: CMake's project version, the top entry of

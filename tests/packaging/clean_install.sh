@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # clean_install.sh DEB RELEASE
 # Installs DEB as a new user of Debian RELEASE (bookworm, trixie) would: into
 # a minimal chroot (debootstrap --variant=minbase) from the archive this

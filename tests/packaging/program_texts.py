@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """program_texts.py TABLES
 
 Prints, one per line as a hexadecimal code point, every character of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # validate.sh desktop|metainfo FILE
 # Runs the freedesktop or the AppStream validator on FILE and fails on what it
 # finds wrong.
