@@ -12,8 +12,10 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/app_icon.h"
+#include "app/display_platform.h"
 #include "app/interface_font.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -102,11 +104,20 @@ void FatalError() {
 
 int RunApplication(int argc, char** argv) {
   // The platform. A test brings its own QApplication. Qt sees only the
-  // program's name, so that no argument (not even Qt's own "-style" and the
-  // like) changes anything.
-  int qtArgc = argc > 0 ? 1 : 0;
+  // program's name and the platform the program prefers, so that no
+  // argument (not even Qt's own "-style" and the like) changes anything.
+  // QApplication keeps the arguments it was given for its whole life.
+  QByteArray platforms = PreferredPlatforms();
+  static char programName[] = "velquist";
+  std::vector<char*> qtArgv{argc > 0 && argv[0] != nullptr ? argv[0] : programName};
+  if (!platforms.isEmpty()) {
+    static char platformOption[] = "-platform";
+    qtArgv.insert(qtArgv.end(), {platformOption, platforms.data()});
+  }
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArgv.size()) - 1;
   std::optional<QApplication> ownApplication;
-  if (QApplication::instance() == nullptr) ownApplication.emplace(qtArgc, argv);
+  if (QApplication::instance() == nullptr) ownApplication.emplace(qtArgc, qtArgv.data());
   // The run ends when the last of the program's windows has closed: closing
   // the main window while the formula window is open leaves the program
   // running.

@@ -89,3 +89,12 @@ echo "Saved: $out/main-window-gnome.png $out/main-window-scale-2.png $out/main-w
 
 # The skin's states and the balloon, each on a virtual X server of its own.
 bash "$(dirname "$0")/skin_screenshots.sh" "$out"
+
+# Under GNOME's own compositor (a headless mutter), as a GNOME session starts
+# the program, and on Wayland where a user asks for it.
+ensure_packages "${VELQUIST_DESKTOP_TEST_PACKAGES[@]}"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$VELQUIST_ROOT/tests/desktop" \
+  VELQUIST_PROGRAM_TABLES="$VELQUIST_RELEASE_BUILD/program-tables.json" \
+  /usr/bin/python3 "$VELQUIST_ROOT/tests/desktop/gnome_pictures.py" \
+  "$VELQUIST_RELEASE_BUILD/app/velquist" "$out"
+echo "Saved: $out/gnome-*.png"

@@ -4,7 +4,18 @@ mutter shows: its pictures, where its pointer finds the program's windows
 (the program's WAYLAND_DEBUG log says which surface the pointer entered,
 and where within it), and the windows' states through AT-SPI.
 
-On Wayland (QT_QPA_PLATFORM=wayland):
+As a GNOME session starts it (XDG_SESSION_TYPE=wayland,
+XDG_CURRENT_DESKTOP=GNOME, no QT_QPA_PLATFORM), the program comes up through
+Xwayland, and each of its windows, opened and closed with its keys:
+- wears mutter's own frame, which offers no maximise button and a minimise
+  button only where the window has one (the main and formula windows);
+- lies where the program puts it: the windows centred on the screen by
+  their outer sizes, a message box on the main window;
+- keeps its outer size where mutter's frame leaves the layout its room, and
+  grows by the difference where it does not: About's text is whole;
+- and mutter's log has no complaint about a window's geometry.
+
+On Wayland, where a user asks for it (QT_QPA_PLATFORM=wayland):
 - the main window shows at its outer size;
 - a message box and the About window are given a parent (set_parent) and
   stay above the main window after a click on it, keeping the focus, so that
@@ -216,6 +227,105 @@ class OnWayland(SessionCase):
         s.pointer_onto(*both, FORMULA_TITLE)
         self.assertEqual(len(s.controls(FORMULA_TITLE, role="frame")), 1,
                          "a second formula window")
+
+
+class AsGnomeStartsIt(SessionCase):
+    fresh_program = True
+
+    @classmethod
+    def make_session(cls):
+        from harness import case
+        return mutter.MutterSession(case.PROGRAM, platform=None,
+                                    env={"XDG_CURRENT_DESKTOP": "GNOME"})
+
+    def setUp(self):
+        super().setUp()
+        s = self.session
+        self.main = self.framed(mw.TITLE)
+
+    def framed(self, title):
+        """The window on Xwayland, once mutter has framed it and made it
+        active: its outer rectangle, client rectangle and allowed actions."""
+        s = self.session
+        wid = s.x.wait_window(title)
+        outer = wait_until(lambda: s.x.frame(wid), f'mutter\'s frame around "{title}"')
+        frame = s.wait_frame(title)
+        wait_for(lambda: s.is_active(frame), True, f'"{title}" active')
+        actions = {a.removeprefix("_NET_WM_ACTION_")
+                   for a in s.x.atom_names(wid, "_NET_WM_ALLOWED_ACTIONS")}
+        return outer, s.x.geometry(wid), actions
+
+    def assert_framed(self, title, minimise_box):
+        outer, client, actions = self.framed(title)
+        self.assertGreater(client[1], outer[1], f'"{title}" has no title bar of mutter\'s')
+        self.assertEqual(("MINIMIZE" in actions, actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}),
+                         (minimise_box, set()), f'the buttons mutter offers on "{title}"')
+        return outer, client
+
+    def assert_window(self, definition):
+        """A window of the program's table: framed, with the buttons the
+        table gives it, placed where its outer size centres it on the screen
+        and, where mutter's frame leaves its layout the room, that size."""
+        title = program_tables.title(definition)
+        width, height = program_tables.outer_size(definition)
+        outer, client = self.assert_framed(title, program_tables.window(definition)["minimise_box"])
+        screen_width, screen_height = self.session.size
+        self.assertEqual(outer[:2], ((screen_width - width) // 2, (screen_height - height) // 2),
+                         f'"{title}" placed')
+        self.assertEqual(outer[2], width, f'"{title}" wide')
+        self.assertGreaterEqual(outer[3], height, f'"{title}" high')
+        return outer, client
+
+    def closes_with_esc(self, title):
+        s = self.session
+        s.key("Escape")
+        s.app.wait_frame_gone(title)
+        main_frame = s.frame(mw.TITLE)
+        wait_for(lambda: s.is_active(main_frame), True, f'the main window active after "{title}"')
+
+    def ends_with_esc(self):
+        """The last Esc is the main window's: the program ends with 0, and
+        mutter has had nothing to say about any window's geometry."""
+        s = self.session
+        s.key("Escape")
+        self.assertEqual(s.wait_program_end(), 0, "exit code after Esc")
+        self.assertNotIn("Invalid window geometry", s.processes.log("mutter"))
+
+    def test_main_window(self):
+        outer, _ = self.assert_window("MainWindow")
+        self.assertEqual(outer[2:], MAIN_OUTER)
+        self.ends_with_esc()
+
+    def test_formula_window(self):
+        s = self.session
+        s.open_menu_item(HELP_MENU, program_tables.menu_item("查看运算公式")["accessible_name"])
+        outer, _ = self.assert_window("FormulaWindow")
+        self.assertEqual(outer[2:], program_tables.outer_size("FormulaWindow"))
+        self.closes_with_esc(FORMULA_TITLE)
+        self.ends_with_esc()
+
+    def test_about_text_whole_in_its_window(self):
+        s = self.session
+        s.open_menu_item(HELP_MENU, program_tables.menu_item("关于")["accessible_name"])
+        outer, client = self.assert_window("AboutWindow")
+        (label,) = [c for c in s.app.walk(s.frame(ABOUT_TITLE)) if s.has_role(c, "label")]
+        x, y, w, h = s.extents(label)
+        self.assertTrue(client[0] <= x and x + w <= client[0] + client[2]
+                        and client[1] <= y and y + h <= client[1] + client[3],
+                        f"About's text at {(x, y, w, h)} cut by its client area {client}")
+        self.closes_with_esc(ABOUT_TITLE)
+        self.ends_with_esc()
+
+    def test_message_box(self):
+        s = self.session
+        s.click_control(mw.find(s, "圆计算"))
+        outer, _ = self.assert_framed(MESSAGE_CAPTION, False)
+        main = self.main[0]
+        # The box centres itself on the main window, frames included.
+        self.assertLessEqual(abs((2 * outer[0] + outer[2]) - (2 * main[0] + main[2])), 2)
+        self.assertLessEqual(abs((2 * outer[1] + outer[3]) - (2 * main[1] + main[3])), 2)
+        self.closes_with_esc(MESSAGE_CAPTION)
+        self.ends_with_esc()
 
 
 class ThroughXwayland(SessionCase):

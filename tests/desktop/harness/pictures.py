@@ -24,6 +24,10 @@ class Picture:
     def pixel(self, x, y):
         return tuple(int(v) for v in self.array[y, x])
 
+    def crop(self, left, top, width, height):
+        part = self.array[top:top + height, left:left + width]
+        return Picture(part.shape[1], part.shape[0], part.copy().tobytes())
+
     def save_png(self, path):
         raw = b"".join(b"\0" + self.array[y].tobytes() for y in range(self.height))
 

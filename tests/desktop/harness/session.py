@@ -67,7 +67,11 @@ class Session:
 
     def program_env(self, extra_env=None):
         env = dict(self.env)
-        env["QT_QPA_PLATFORM"] = self.platform
+        # No platform: the program's own choice, as a desktop session starts it.
+        if self.platform is None:
+            env.pop("QT_QPA_PLATFORM", None)
+        else:
+            env["QT_QPA_PLATFORM"] = self.platform
         env.update(extra_env or {})
         return env
 
