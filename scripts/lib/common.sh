@@ -46,12 +46,15 @@ VELQUIST_DISPLAY_PACKAGES=(
 # windows back with Debian's Python and its pyatspi; under openbox; and under
 # a headless mutter on Wayland (qt6-wayland) and through its Xwayland, with
 # its screen casts read from PipeWire by gst-launch (videoconvert is in
-# gstreamer1.0-plugins-base) into numpy.
+# gstreamer1.0-plugins-base) into numpy. Typing through a Chinese input
+# method: fcitx5 with its Pinyin engine (in fcitx5-chinese-addons) and the
+# Qt 6 plugin the program loads for it.
 VELQUIST_DESKTOP_TEST_PACKAGES=(
   python3 python3-pyatspi python3-gi python3-xlib python3-numpy at-spi2-core dbus
   xvfb x11-xserver-utils openbox
   mutter xwayland qt6-wayland pipewire wireplumber
   gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+  fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 # The screenshots of scripts/screenshot.sh include a message box under openbox.
 VELQUIST_DISPLAY_PACKAGES+=(openbox)
