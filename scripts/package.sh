@@ -34,13 +34,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-status=0
-chroot_archive_ready "$release" "the package for Debian $release was not built" || status=$?
-case $status in
-  0) ;;
-  1) exit 0 ;;
-  *) exit 1 ;;
-esac
+chroot_require_archive "$release" "the package for Debian $release was not built"
 
 ensure_packages "${VELQUIST_CHROOT_PACKAGES[@]}" "${VELQUIST_PACKAGE_CHECK_PACKAGES[@]}"
 [ "$mode" != check ] || ensure_packages "${VELQUIST_CLEAN_INSTALL_PACKAGES[@]}"

@@ -22,13 +22,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-status=0
-chroot_archive_ready "$release" "Velquist was not tested on Debian $release" || status=$?
-case $status in
-  0) ;;
-  1) exit 0 ;;
-  *) exit 1 ;;
-esac
+chroot_require_archive "$release" "Velquist was not tested on Debian $release"
 
 ensure_packages "${VELQUIST_CHROOT_PACKAGES[@]}"
 base=$(chroot_base "$release")

@@ -111,6 +111,20 @@ chroot_archive_ready() {
   esac
 }
 
+# chroot_require_archive RELEASE WHAT: returns when RELEASE can be fetched;
+# otherwise ends the calling script, successfully after saying that WHAT
+# was skipped when the archive cannot be reached, with status 1 when it has
+# no such release.
+chroot_require_archive() {
+  local status=0
+  chroot_archive_ready "$1" "$2" || status=$?
+  case $status in
+    0) ;;
+    1) exit 0 ;;
+    *) exit 1 ;;
+  esac
+}
+
 # chroot_base RELEASE: prints the path of the cached minimal base of RELEASE
 # (a tarball, which piuparts also starts from), making it first when it is
 # missing or older than VELQUIST_CHROOT_MAX_AGE_DAYS.

@@ -39,13 +39,7 @@ for tool in debootstrap piuparts Xvfb xwininfo import python3; do
 done
 
 mkdir -p "$out"
-status=0
-chroot_archive_ready "$release" "the clean-install check of $release did not run" || status=$?
-case $status in
-  0) ;;
-  1) exit 0 ;;
-  *) exit 1 ;;
-esac
+chroot_require_archive "$release" "the clean-install check of $release did not run"
 
 passed=0 failed=0
 pass() { echo "PASS: $*"; passed=$((passed + 1)); }
