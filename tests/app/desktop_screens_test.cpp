@@ -40,6 +40,7 @@
 
 using velquist::OpenedWindow;
 using velquist::WindowDefinition;
+using velquist::testing::BareXProgramEnvironment;
 
 namespace {
 
@@ -144,23 +145,8 @@ class DesktopScreensTest : public QObject {
   QList<QPoint> outlines_;
 
   QProcessEnvironment Environment(const QString& display, bool gnome, int scale) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_FONT_DPI", "XDG_CURRENT_DESKTOP",
-          "XDG_CONFIG_HOME", "DESKTOP_SESSION", "GDK_SCALE"}) {
-      environment.remove(QString::fromLatin1(name));
-    }
-    // Under the sanitizers, a program started on a bare X server without a
-    // session bus leaves libdbus's connection attempt, and with the GTK theme
-    // a few bytes of GLib's, allocated at exit, which would fail the Esc
-    // check; this test judges pictures, and the window tests that run the
-    // program's code in-process judge its leaks.
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    if (!sanitizer.isEmpty()) {
-      environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                         sanitizer + QStringLiteral(":detect_leaks=0"));
-    }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment =
+        BareXProgramEnvironment(QProcessEnvironment::systemEnvironment());
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("HOME"), gnomeHome_ + (gnome ? "" : "/plain"));
     if (gnome) {

@@ -84,20 +84,7 @@ class Session {
   // Starts the program with `variables` (NAME=VALUE) and waits for its main
   // window; its X id, or nothing.
   std::optional<QString> StartProgram(const QStringList& variables) {
-    QProcessEnvironment environment = Environment();
-    for (const char* name :
-         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
-          "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GDK_SCALE"}) {
-      environment.remove(QString::fromLatin1(name));
-    }
-    // A program on a bare X server leaves libdbus's connection attempt
-    // allocated at exit; this test judges pictures, the offscreen tests leaks.
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    if (!sanitizer.isEmpty()) {
-      environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                         sanitizer + QStringLiteral(":detect_leaks=0"));
-    }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = BareXProgramEnvironment(Environment());
     for (const QString& variable : variables) {
       environment.insert(variable.section(QLatin1Char('='), 0, 0),
                          variable.section(QLatin1Char('='), 1));

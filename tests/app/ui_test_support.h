@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -143,6 +144,27 @@ inline void FinishWindowTest(std::unique_ptr<WindowTestFixture>& fixture) {
   fixture.reset();
   QVERIFY2(!modalLeftUp, "a modal window was left up");
   QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// The environment of the real program started on a bare X server: `base`
+// without the desktop's platform theme, scaling and session, on the xcb
+// platform. Under the sanitizers such a program, without a session bus,
+// leaves libdbus's connection attempt (and with the GTK theme a few bytes of
+// GLib's) allocated at exit; the tests that start it judge what it shows,
+// and the window tests that run its code in-process judge its leaks.
+inline QProcessEnvironment BareXProgramEnvironment(QProcessEnvironment base) {
+  for (const char* name :
+       {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+        "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "DESKTOP_SESSION",
+        "GDK_SCALE"}) {
+    base.remove(QString::fromLatin1(name));
+  }
+  const QString sanitizer = base.value(QStringLiteral("ASAN_OPTIONS"));
+  if (!sanitizer.isEmpty()) {
+    base.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
+  }
+  base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  return base;
 }
 
 inline QString Unicode(std::string_view gbk) { return FromGbk(gbk); }

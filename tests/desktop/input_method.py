@@ -76,7 +76,7 @@ class InputMethod(SessionCase):
         # A result to start from, computed before the input method is on.
         box = mw.find(s, NUMBER_BOX)
         s.focus_control(box)
-        s.key("ctrl+a", *DIAMETER)
+        s.set_text(box, DIAMETER)
         wait_for(lambda: s.text(box), DIAMETER, "the diameter")
         s.fcitx.wait_focused(PROGRAM_NAME)
         result = mw.find(s, RESULT_BOX)
@@ -100,18 +100,21 @@ class InputMethod(SessionCase):
         return box
 
     def select_all(self, identifier, text=None):
-        """Gives the box the focus and, when given, the text (digits, which
-        Pinyin lets through), and selects the whole text; returns the box
-        and its text."""
+        """Gives the box the focus and, when given, the text, and selects
+        the whole text; returns the box and its text. The starting point is
+        set through AT-SPI: Qt's fcitx5 plugin hands the keys fcitx5 leaves
+        alone (Ctrl+A, digits) back to the box as fcitx5's answers are read,
+        which is not always the order they were pressed in ("10" typed as
+        "01" once in twenty runs); the keys under test are each followed
+        until the box shows them."""
         s = self.session
         box = self.focus(identifier)
         if text is not None:
-            s.key("ctrl+a", *text)
+            s.set_text(box, text)
             wait_for(lambda: s.text(box), text, f"{identifier} set up")
         text = s.text(box)
-        s.key("ctrl+a")
-        wait_for(lambda: (s.selection(box), s.caret(box)), (text, len(text)),
-                 f"{identifier} selected")
+        s.select_all(box)
+        wait_for(lambda: s.selection(box), text, f"{identifier} selected")
         return box, text
 
     def compose(self, since):
@@ -161,8 +164,12 @@ class InputMethod(SessionCase):
         for identifier, texts in TYPED:
             with self.subTest(mw.rule(identifier)):
                 box = self.focus(identifier)
-                s.key("ctrl+a", "BackSpace")
+                s.set_text(box, "")
                 wait_for(lambda: s.text(box), "", "emptied")
+                # Pinyin's punctuation remembers the last character typed
+                # (a "." after a digit stays "."): a BackSpace, which fcitx5
+                # sees before the keys that follow, makes it forget.
+                s.key("BackSpace")
                 since = s.fcitx.monitor.mark()
                 # Each key is followed until the box shows it: Qt's fcitx5
                 # plugin hands a key fcitx5 leaves alone (a digit) back to
@@ -217,7 +224,9 @@ class InputMethod(SessionCase):
                                f"a new result from {text} (was {shown})")
                     reached = self.focus(NUMBER_BOX)
                 # No composition is left in fcitx5 either: a digit goes in.
-                s.key("ctrl+a", "7")
+                s.select_all(reached)
+                wait_for(lambda: s.selection(reached), s.text(reached), "the text selected")
+                s.key("7")
                 wait_for(lambda: s.text(reached), "7", "a digit typed after the move")
 
 

@@ -322,8 +322,10 @@ class AsGnomeStartsIt(SessionCase):
         outer, _ = self.assert_framed(MESSAGE_CAPTION, False)
         main = self.main[0]
         # The box centres itself on the main window, frames included.
-        self.assertLessEqual(abs((2 * outer[0] + outer[2]) - (2 * main[0] + main[2])), 2)
-        self.assertLessEqual(abs((2 * outer[1] + outer[3]) - (2 * main[1] + main[3])), 2)
+        off_centre = ((2 * outer[0] + outer[2]) - (2 * main[0] + main[2]),
+                      (2 * outer[1] + outer[3]) - (2 * main[1] + main[3]))
+        self.assertLessEqual(max(map(abs, off_centre)), 2,
+                             f"the box at {outer} on the main window at {main}")
         self.closes_with_esc(MESSAGE_CAPTION)
         self.ends_with_esc()
 

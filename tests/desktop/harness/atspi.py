@@ -145,6 +145,22 @@ def selection(acc):
     return t.getText(start, end)
 
 
+def set_text(acc, value):
+    """Puts a text into an edit box as an assistive tool does, without a
+    key: for a case's starting point, where keys would go through an input
+    method that may hand them back out of order."""
+    acc.queryEditableText().setTextContents(value)
+
+
+def select_all(acc):
+    """Selects an edit box's whole text, as an assistive tool does."""
+    t = acc.queryText()
+    if t.getNSelections() > 0:
+        t.setSelection(0, 0, t.characterCount)
+    else:
+        t.addSelection(0, t.characterCount)
+
+
 def _has_state(acc, state):
     return acc.getState().contains(getattr(pyatspi(), "STATE_" + state))
 

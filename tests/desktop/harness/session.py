@@ -114,6 +114,8 @@ class Session:
         return self.app.focused()
 
     text = staticmethod(atspi.text)
+    set_text = staticmethod(atspi.set_text)
+    select_all = staticmethod(atspi.select_all)
     caret = staticmethod(atspi.caret)
     selection = staticmethod(atspi.selection)
     is_checked = staticmethod(atspi.is_checked)
