@@ -56,15 +56,6 @@ VELQUIST_DESKTOP_TEST_PACKAGES=(
   gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
-# KDE Plasma 6's platform theme and Breeze style for Qt 6, its colour schemes,
-# icons and interface font (Noto Sans), and KWin on X11: from Debian 13 on,
-# since Debian 12's Plasma 5 has them for Qt 5 only.
-if [ "$(. /etc/os-release && echo "${VERSION_ID:-0}")" -ge 13 ] 2>/dev/null; then
-  VELQUIST_DESKTOP_TEST_PACKAGES+=(
-    plasma-integration kde-style-breeze kf6-breeze-icon-theme qt6-svg-plugins
-    fonts-noto-core kwin-x11
-  )
-fi
 # The screenshots of scripts/screenshot.sh include a message box under openbox.
 VELQUIST_DISPLAY_PACKAGES+=(openbox)
 # The fuzz targets (scripts/fuzz.sh) need Clang with its libFuzzer runtime.

@@ -308,9 +308,22 @@ class OnXvfb:
             for language, env in LOCALES.items():
                 s.restart_program(env)
                 button = self.message_box_button(s)
-                wait_for(lambda: caption_ink(s, button), reference,
-                         f"the caption's ink in a {language} locale: its offset from the "
-                         f"button's centre, its width and height")
+                # Breeze's button is taller, and an even or odd height puts
+                # a centred caption half a pixel lower or not: the vertical
+                # offset (counted twice) may differ by one pixel.
+                seen = []
+
+                def like_plain():
+                    seen[:] = [caption_ink(s, button)]
+                    ink = seen[0]
+                    return ink is not None and (ink[0], *ink[2:]) == (reference[0], *reference[2:]) \
+                        and abs(ink[1] - reference[1]) <= 2
+                try:
+                    wait_until(like_plain, "the caption's ink")
+                except HarnessError:
+                    self.fail(f"the caption's ink in a {language} locale (its offset from the "
+                              f"button's centre, width and height): {seen[0]}, "
+                              f"in the plain session {reference}")
                 s.key("Escape")
                 s.app.wait_frame_gone(MESSAGE_CAPTION)
         finally:
