@@ -93,6 +93,8 @@ class MenusAndDialogs(SessionCase):
         about = s.wait_frame(ABOUT_TITLE)
         expected = program_tables.load()["about_text"].replace("\r\n", "\n")
         self.assertEqual(s.app.texts(about, "label"), [expected])
+        # The Esc goes where the focus is: into About once it is active.
+        wait_for(lambda: s.is_active(about), True, "About active")
         s.key("Escape")
         s.app.wait_frame_gone(ABOUT_TITLE)
 
