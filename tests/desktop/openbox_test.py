@@ -115,16 +115,7 @@ class Openbox(SessionCase):
         # Minimised anyway (openbox lets the user), it takes the main window
         # along: nothing is left disabled on the screen without its box, and
         # the main window brings both back.
-        x.minimise(box)
-        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Iconic", "Iconic"),
-                 "box and main window after minimising the box")
-        x.activate(main)
-        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Normal", "Normal"),
-                 "box and main window after activating the main window")
-        wait_for(lambda: x.stacking()[-1:], [box], "the top window")
-        wait_for(x.active, box, "the active window")
-        s.key("Escape")
-        x.wait_gone(title)
+        s.minimise_with_main_window(box, main, title)
 
     def test_about_neither_maximise_nor_motif_minimise_minimised_with_its_main_window(self):
         self.neither_minimise_nor_maximise(self.open_about, ABOUT_TITLE)

@@ -456,16 +456,7 @@ class UnderKWin:
         main = self.main_window()
         box = open_box()
         wait_for(x.active, box, "the active window")
-        x.minimise(box)
-        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Iconic", "Iconic"),
-                 "box and main window after minimising the box")
-        x.activate(main)
-        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Normal", "Normal"),
-                 "box and main window after activating the main window")
-        wait_for(lambda: x.stacking()[-1:], [box], "the top window")
-        wait_for(x.active, box, "the active window")
-        s.key("Escape")
-        x.wait_gone(title)
+        s.minimise_with_main_window(box, main, title)
 
     def test_a_minimised_message_box_takes_the_main_window_along(self):
         self.minimised_with_the_main_window(self.open_message, MESSAGE_CAPTION)

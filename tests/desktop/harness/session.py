@@ -9,7 +9,7 @@ import os
 from . import atspi, buses
 from .processes import Processes
 from .program import Program
-from .waiting import HarnessError, wait_until
+from .waiting import HarnessError, wait_for, wait_until
 from .xinput import XInput
 from .xserver import load_resources, start_xvfb
 from .xwindows import XWindows
@@ -256,3 +256,19 @@ class XSession(Session):
     def screenshot(self, path):
         import subprocess
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
+
+    def minimise_with_main_window(self, box, main, title):
+        """A window manager that lets the user minimise a modal box: the box
+        takes the main window along, and activating the main window brings
+        both back, the box on top and active; Esc then closes it."""
+        x = self.x
+        x.minimise(box)
+        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Iconic", "Iconic"),
+                 "box and main window after minimising the box")
+        x.activate(main)
+        wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Normal", "Normal"),
+                 "box and main window after activating the main window")
+        wait_for(lambda: x.stacking()[-1:], [box], "the top window")
+        wait_for(x.active, box, "the active window")
+        self.key("Escape")
+        x.wait_gone(title)
