@@ -118,12 +118,20 @@ lintian_changes() {
 }
 
 # copy_out ROOT DIR: the source package, the binaries, the .buildinfo, the
-# .changes and the logs of DIR, to build-package/RELEASE/.
+# .changes and the logs of DIR, to build-package/RELEASE/, and the program's
+# tables as the package's build exported them, whose texts the clean-install
+# check looks for glyphs of.
 copy_out() {
-  local root=$1 dir=$2
+  local root=$1 dir=$2 tables
   rm -rf "$out"
   mkdir -p "$out"
   find "$root$dir" -maxdepth 1 -type f -exec cp -t "$out" {} +
+  tables=$(find "$root$dir/velquist-$version" -maxdepth 2 -name program-tables.json -path '*/obj-*' | head -n 1)
+  if [ -z "$tables" ]; then
+    echo "FAIL: the package's build exported no program-tables.json" >&2
+    return 1
+  fi
+  cp "$tables" "$out/"
 }
 
 # autopkgtest_in_chroot: the package's own tests (debian/tests/control) on
