@@ -247,11 +247,14 @@ class AsGnomeStartsIt(SessionCase):
     def setUp(self):
         super().setUp()
         s = self.session
-        self.main = self.framed(mw.TITLE)
+        self.main = self.framed(mw.TITLE, program_tables.outer_size("MainWindow"))
 
-    def framed(self, title):
+    def framed(self, title, outer_size=None):
         """The window on Xwayland, once mutter has framed it and made it
-        active: its outer rectangle, client rectangle and allowed actions."""
+        active: its outer rectangle, client rectangle and allowed actions.
+        For a window of the program's table (`outer_size`), once the program
+        has also answered the frame: it learns of the frame only when it is
+        mapped, and then fits its client area inside the outer size."""
         s = self.session
 
         def framed_window():
@@ -260,6 +263,9 @@ class AsGnomeStartsIt(SessionCase):
             # with frame extents.
             return next((w for w in s.x.windows(title) if s.x.frame(w)), None)
         wid = wait_until(framed_window, f'mutter\'s frame around "{title}"')
+        if outer_size is not None:
+            wait_for(lambda: s.x.geometry(wid)[3] < outer_size[1], True,
+                     f'"{title}" fitted inside its outer size {outer_size}, frame included')
         outer = s.x.frame(wid)
         frame = s.wait_frame(title)
         wait_for(lambda: s.is_active(frame), True, f'"{title}" active')
@@ -267,8 +273,8 @@ class AsGnomeStartsIt(SessionCase):
                    for a in s.x.atom_names(wid, "_NET_WM_ALLOWED_ACTIONS")}
         return outer, s.x.geometry(wid), actions
 
-    def assert_framed(self, title, minimise_box):
-        outer, client, actions = self.framed(title)
+    def assert_framed(self, title, minimise_box, outer_size=None):
+        outer, client, actions = self.framed(title, outer_size)
         self.assertGreater(client[1], outer[1], f'"{title}" has no title bar of mutter\'s')
         self.assertEqual(("MINIMIZE" in actions, actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}),
                          (minimise_box, set()), f'the buttons mutter offers on "{title}"')
@@ -280,7 +286,8 @@ class AsGnomeStartsIt(SessionCase):
         and, where mutter's frame leaves its layout the room, that size."""
         title = program_tables.title(definition)
         width, height = program_tables.outer_size(definition)
-        outer, client = self.assert_framed(title, program_tables.window(definition)["minimise_box"])
+        outer, client = self.assert_framed(title, program_tables.window(definition)["minimise_box"],
+                                           (width, height))
         screen_width, screen_height = self.session.size
         self.assertEqual(outer[:2], ((screen_width - width) // 2, (screen_height - height) // 2),
                          f'"{title}" placed')
