@@ -83,9 +83,20 @@ class CaptionFittingMessageBox : public QMessageBox {
   // platform theme that leaves dialogs to the window manager (KDE's), and
   // then the box is mapped with whatever place a resize left in its hints,
   // the screen's corner as often as not.
+  //
+  // Its size is settled here too. Polishing the buttons and widening the box
+  // for its caption each post a layout request, which would arrive once the
+  // box is mapped: QMessageBox would shrink it to its layout and the caption
+  // would take its room back, two resizes while the window manager is still
+  // placing the box (KWin then leaves it at the screen's corner).
   void showEvent(QShowEvent* event) override {
+    for (QWidget* child : findChildren<QWidget*>()) {
+      QCoreApplication::sendPostedEvents(child, QEvent::PolishRequest);
+    }
+    // Fixes the size to the layout's and drops the layout requests posted.
     QMessageBox::showEvent(event);
     FitCaption();
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     QRect area;
     QMargins frame = FrameMargins(this);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -221,6 +222,29 @@ class MessagesTest : public QObject {
                             .arg(seen.centre.y())
                             .arg(screenCentre.x())
                             .arg(screenCentre.y())));
+  }
+
+  // A window manager places a box as it maps it; a resize after that may
+  // leave the box where the resize found it (KWin: the screen's corner).
+  void boxKeepsItsSizeOnceMapped() {
+    class ResizesOnceMapped : public QObject {
+     public:
+      QList<QSize> seen;
+
+     protected:
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Resize && box->windowHandle() != nullptr &&
+            box->windowHandle()->isVisible()) {
+          seen << static_cast<QResizeEvent*>(event)->size();
+        }
+        return false;
+      }
+    } resizes;
+    qApp->installEventFilter(&resizes);
+    ShowAndLook(QStringLiteral("请输入圆的直径"), std::nullopt);
+    qApp->removeEventFilter(&resizes);
+    QCOMPARE(resizes.seen, QList<QSize>());
   }
 
   void boxFrameHasACloseBoxOnly() {
