@@ -443,7 +443,10 @@ class UnderKWin:
         wait_for(lambda: x.frame(main), (*centred(outer), *outer), "the main window's frame")
         for time in range(3):
             box = self.open_message()
-            # Where the user first sees it, once KWin has framed it.
+            # Where the user first sees it: once KWin has made it active.
+            # Before that KWin may show the window mapped, framed and still at
+            # the screen's corner for a moment, while it places the frame.
+            wait_for(x.active, box, "the box active")
             frame = wait_until(lambda: x.frame(box), "the box's frame")
             expected = (centred(outer)[0] + (outer[0] - frame[2]) // 2,
                         centred(outer)[1] + (outer[1] - frame[3]) // 2)
