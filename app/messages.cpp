@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QList>
 #include <QMargins>
 #include <QRect>
@@ -68,9 +70,13 @@ QMargins FrameMargins(const QWidget* window) {
           outer.bottom() - client.bottom()};
 }
 
-// QMessageBox fixes its size to its contents whenever it is shown or its
+// QMessageBox fixes its size to its layout's whenever it is shown or its
 // layout, font or style changes, leaving only about 50 pixels beside the
-// caption; the caption's room is given back after each of those.
+// caption. The caption's room is made part of the layout, so that the box
+// keeps one size through all of those: were the room given back after each,
+// the box would shrink and grow again after it is mapped (polishing its
+// buttons alone asks for a new layout then), while the window manager is
+// still placing it, and KWin leaves it at the screen's corner.
 class CaptionFittingMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -83,20 +89,9 @@ class CaptionFittingMessageBox : public QMessageBox {
   // platform theme that leaves dialogs to the window manager (KDE's), and
   // then the box is mapped with whatever place a resize left in its hints,
   // the screen's corner as often as not.
-  //
-  // Its size is settled here too. Polishing the buttons and widening the box
-  // for its caption each post a layout request, which would arrive once the
-  // box is mapped: QMessageBox would shrink it to its layout and the caption
-  // would take its room back, two resizes while the window manager is still
-  // placing the box (KWin then leaves it at the screen's corner).
   void showEvent(QShowEvent* event) override {
-    for (QWidget* child : findChildren<QWidget*>()) {
-      QCoreApplication::sendPostedEvents(child, QEvent::PolishRequest);
-    }
-    // Fixes the size to the layout's and drops the layout requests posted.
-    QMessageBox::showEvent(event);
     FitCaption();
-    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    QMessageBox::showEvent(event);
     const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     QRect area;
     QMargins frame = FrameMargins(this);
@@ -134,6 +129,12 @@ class CaptionFittingMessageBox : public QMessageBox {
     // A caption wider than the screen is cut by the title bar anyway.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       least = std::min(least, screen->availableGeometry().width());
+    }
+    // The buttons' row spans the box, and its room is kept when QMessageBox
+    // lays itself out anew.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+      const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+      buttons->setMinimumWidth(std::max(0, least - margins.left() - margins.right()));
     }
     if (width() < least) setFixedWidth(least);
   }
