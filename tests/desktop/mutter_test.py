@@ -229,12 +229,6 @@ class OnWayland(SessionCase):
                          "a second formula window")
 
 
-# On mutter 48 (Debian 13) through Xwayland a window of the program now and
-# then maps at the screen's corner instead of where the program placed it,
-# and the first click on the menu bar of a session may open nothing: known
-# faults, not yet mended (the same corner as under KWin). The cases hold on
-# mutter 43, where they are run.
-@unittest.skipIf(MUTTER >= (44,), "known fault on mutter 48: windows at the corner")
 class AsGnomeStartsIt(SessionCase):
     fresh_program = True
 
@@ -246,7 +240,6 @@ class AsGnomeStartsIt(SessionCase):
 
     def setUp(self):
         super().setUp()
-        s = self.session
         self.main = self.framed(mw.TITLE, program_tables.outer_size("MainWindow"))
 
     def framed(self, title, outer_size=None):

@@ -57,7 +57,7 @@ from Xlib import XK
 
 from . import buses, pictures, wayland_log
 from .session import Session
-from .waiting import HarnessError, wait_until
+from .waiting import HarnessError, wait_for, wait_until
 from .xwindows import XWindows
 
 RD = "org.gnome.Mutter.RemoteDesktop"
@@ -217,6 +217,11 @@ class MutterSession(Session):
 
     def click(self, x, y, button=1):
         self.move(x, y)
+        # mutter acknowledges the motion once it has taken it, not once
+        # Xwayland has: a press that reaches an X window before the pointer
+        # has may be lost (the first click of a session on mutter 48).
+        if self.program is not None and self.x.shows_window_of_at(self.program.pid, x, y):
+            wait_for(self.x.pointer, (x, y), f"Xwayland's pointer at ({x}, {y})")
         self.button(button, True)
         self.button(button, False)
 

@@ -138,6 +138,20 @@ class XWindows:
         value = self.property(holder[0] if holder else wid, "_NET_WM_USER_TIME")
         return value[0] if value else None
 
+    def pointer(self):
+        """Where the X server has the pointer, on the root window."""
+        reply = self.root.query_pointer()
+        return reply.root_x, reply.root_y
+
+    def shows_window_of_at(self, pid, x, y):
+        """Whether a viewable window of the process covers (x, y)."""
+        for window in self.windows_of(pid):
+            if self.is_viewable(window):
+                left, top, width, height = self.geometry(window)
+                if left <= x < left + width and top <= y < top + height:
+                    return True
+        return False
+
     def windows_of(self, pid):
         """The client windows of a process (_NET_WM_PID)."""
         found = []
