@@ -15,9 +15,7 @@ from harness import atspi, mutter, wait_for
 from harness.pictures import changed_box
 import main_window as mw
 import program_tables
-
-HELP_MENU = program_tables.menu("帮助")["accessible_name"]
-ABOUT_ITEM = program_tables.menu_item("关于")["accessible_name"]
+from program_windows import ABOUT_ITEM, HELP_MENU
 
 
 def take(program, out, platform, prefix, crop):

@@ -25,12 +25,7 @@ from harness import SessionCase, main, wait_for, wait_until
 from harness.atspi import is_showing
 import main_window as mw
 import program_tables
-
-HELP_MENU = program_tables.menu("帮助")["accessible_name"]
-ABOUT_ITEM = program_tables.menu_item("关于")["accessible_name"]
-FORMULAS_ITEM = program_tables.menu_item("查看运算公式")["accessible_name"]
-ABOUT_TITLE = program_tables.title("AboutWindow")
-MESSAGE_CAPTION = program_tables.default_caption()
+from program_windows import ABOUT_ITEM, ABOUT_TITLE, FORMULAS_ITEM, HELP_MENU, MESSAGE_CAPTION
 
 
 class MenusAndDialogs(SessionCase):

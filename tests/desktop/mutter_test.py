@@ -47,11 +47,10 @@ from harness.pictures import changed_box
 import main_window as mw
 
 import program_tables
+from program_windows import (ABOUT_ITEM, ABOUT_TITLE, FORMULAS_ITEM, FORMULA_TITLE,
+                             HELP_MENU, MESSAGE_CAPTION)
 
-MESSAGE_CAPTION = program_tables.default_caption()
-FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
 MAIN_OUTER = program_tables.outer_size("MainWindow")
-HELP_MENU = program_tables.menu("帮助")["accessible_name"]
 # The buttons Qt's own frame draws, counted from its right edge: minimise
 # is the third, its centre 63 pixels in and 15 down.
 MINIMISE_BUTTON = (63, 15)
@@ -310,7 +309,7 @@ class AsGnomeStartsIt(SessionCase):
 
     def test_formula_window(self):
         s = self.session
-        s.open_menu_item(HELP_MENU, program_tables.menu_item("查看运算公式")["accessible_name"])
+        s.open_menu_item(HELP_MENU, FORMULAS_ITEM)
         outer, _ = self.assert_window("FormulaWindow")
         self.assertEqual(outer[2:], program_tables.outer_size("FormulaWindow"))
         self.closes_with_esc(FORMULA_TITLE)
@@ -318,7 +317,7 @@ class AsGnomeStartsIt(SessionCase):
 
     def test_about_text_whole_in_its_window(self):
         s = self.session
-        s.open_menu_item(HELP_MENU, program_tables.menu_item("关于")["accessible_name"])
+        s.open_menu_item(HELP_MENU, ABOUT_ITEM)
         outer, client = self.assert_window("AboutWindow")
         (label,) = [c for c in s.app.walk(s.frame(ABOUT_TITLE)) if s.has_role(c, "label")]
         x, y, w, h = s.extents(label)

@@ -26,17 +26,10 @@ Each case starts from a fresh program."""
 
 from harness import SessionCase, main, wait_for, wait_until
 import main_window as mw
-
-import program_tables
+from program_windows import (ABOUT_ITEM, ABOUT_TITLE, FORMULAS_ITEM, FORMULA_TITLE,
+                             HELP_MENU, MESSAGE_CAPTION, OUTER_SIZES)
 
 SCREEN = (1024, 768)
-MESSAGE_CAPTION = program_tables.default_caption()
-FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
-OUTER_SIZES = {program_tables.title(w): program_tables.outer_size(w)
-               for w in ("MainWindow", "FormulaWindow", "AboutWindow")}
-HELP_MENU = program_tables.menu("帮助")["accessible_name"]
-FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
-                             for i in ("查看运算公式", "关于"))
 
 # _MOTIF_WM_HINTS: flags, functions, decorations, ...
 MWM_HINTS_FUNCTIONS = 0x1

@@ -42,18 +42,13 @@ from harness import HarnessError, SessionCase, main, plasma, wait_for, wait_unti
 from harness.session import XSession
 import main_window as mw
 import program_tables
+from program_windows import (ABOUT_ITEM, ABOUT_TITLE, FORMULAS_ITEM, FORMULA_TITLE,
+                             HELP_MENU, MESSAGE_CAPTION, OUTER_SIZES)
 
 SCREEN = (1024, 768)
 # Where the pointer rests: on no window of the program, and off the screen's
 # edges and corners, which KWin gives actions.
 PARK = (2, SCREEN[1] // 2)
-MESSAGE_CAPTION = program_tables.default_caption()
-FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
-OUTER_SIZES = {program_tables.title(w): program_tables.outer_size(w)
-               for w in ("MainWindow", "FormulaWindow", "AboutWindow")}
-HELP_MENU = program_tables.menu("帮助")["accessible_name"]
-FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
-                             for i in ("查看运算公式", "关于"))
 OTHER_SCHEME = {"BreezeLight": "BreezeDark", "BreezeDark": "BreezeLight"}
 LOCALES = {"English": {"LANG": "C.UTF-8"},
            "Chinese": {"LANG": "zh_CN.UTF-8", "LANGUAGE": "zh_CN:zh"}}

@@ -8,13 +8,10 @@ Each case starts from a fresh program."""
 from harness import SessionCase, main, wait_for
 import main_window as mw
 import program_tables
+from program_windows import (ABOUT_ITEM, ABOUT_TITLE, FORMULAS_ITEM, FORMULA_TITLE,
+                             HELP_MENU, MESSAGE_CAPTION)
 
-MESSAGE_CAPTION = program_tables.default_caption()
 MISSING_DIAMETER = program_tables.message("kEnterCircleDiameter")
-FORMULA_TITLE, ABOUT_TITLE = program_tables.title("FormulaWindow"), program_tables.title("AboutWindow")
-FORMULAS_ITEM, ABOUT_ITEM = (program_tables.menu_item(i)["accessible_name"]
-                             for i in ("查看运算公式", "关于"))
-HELP_MENU = program_tables.menu("帮助")["accessible_name"]
 
 
 def ok_words():
