@@ -220,14 +220,8 @@ class XSession(Session):
     def wait_shown_at(self, x, y):
         """The X server shows a menu of the program's (a popup, which no
         window manager frames) over (x, y), so that a click there reaches it."""
-        def shown():
-            for window in self.x.windows_of(self.program.pid):
-                if self.x.is_override_redirect(window) and self.x.is_viewable(window):
-                    left, top, width, height = self.x.geometry(window)
-                    if left <= x < left + width and top <= y < top + height:
-                        return True
-            return False
-        wait_until(shown, f"the menu shown at ({x}, {y})")
+        wait_until(lambda: self.x.shows_window_of_at(self.program.pid, x, y, popup=True),
+                   f"the menu shown at ({x}, {y})")
 
     def sync_program(self):
         """Returns once the program has taken in all the input sent so far.

@@ -143,10 +143,11 @@ class XWindows:
         reply = self.root.query_pointer()
         return reply.root_x, reply.root_y
 
-    def shows_window_of_at(self, pid, x, y):
-        """Whether a viewable window of the process covers (x, y)."""
+    def shows_window_of_at(self, pid, x, y, popup=False):
+        """Whether a viewable window of the process covers (x, y); with
+        `popup`, one that no window manager frames (override-redirect)."""
         for window in self.windows_of(pid):
-            if self.is_viewable(window):
+            if self.is_viewable(window) and (not popup or self.is_override_redirect(window)):
                 left, top, width, height = self.geometry(window)
                 if left <= x < left + width and top <= y < top + height:
                     return True
