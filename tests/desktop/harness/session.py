@@ -254,8 +254,17 @@ class XSession(Session):
     def minimise_with_main_window(self, box, main, title):
         """A window manager that lets the user minimise a modal box: the box
         takes the main window along, and activating the main window brings
-        both back, the box on top and active; Esc then closes it."""
+        both back, the box on top and active; Esc then closes it.
+
+        The box is minimised only once the program itself counts it active.
+        The window manager may have made it active well before the program
+        has read the focus leaving the main window, and Qt answers that
+        focus-out (the main window being blocked) by asking for the box's
+        activation: a request that reached the window manager after the
+        minimise would bring both windows straight back."""
         x = self.x
+        wait_for(lambda: self.is_active(self.frame(title)), True,
+                 "the box active in the program")
         x.minimise(box)
         wait_for(lambda: (x.wm_state(box), x.wm_state(main)), ("Iconic", "Iconic"),
                  "box and main window after minimising the box")
