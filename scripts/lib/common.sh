@@ -56,6 +56,16 @@ VELQUIST_DESKTOP_TEST_PACKAGES=(
   gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
+# Plasma 6, from Debian 13 on, gives every Qt 6 program KDE's platform theme
+# and the Breeze style; the desktop tier starts the program as a Plasma session
+# does (Noto Sans, the Breeze colour schemes, the icons Breeze's buttons ask
+# for) under kwin_x11. Debian 12's Plasma 5 has no Qt 6 theme to run it with.
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-99}" | cut -d. -f1)" -ge 13 ]; then
+  VELQUIST_DESKTOP_TEST_PACKAGES+=(
+    plasma-integration kde-style-breeze kf6-breeze-icon-theme qt6-svg-plugins
+    fonts-noto-core kwin-x11
+  )
+fi
 # The screenshots of scripts/screenshot.sh include a message box under openbox.
 VELQUIST_DISPLAY_PACKAGES+=(openbox)
 # The fuzz targets (scripts/fuzz.sh) need Clang with its libFuzzer runtime.
