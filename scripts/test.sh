@@ -56,8 +56,12 @@ case "${1:-}" in
       else
         failed=$((failed + 1))
         echo "soak run $run: FAILED; the failing cases:"
-        # CTest's failed scripts, and unittest's failed cases within them.
-        grep -E '^\s+[0-9]+ - desktop_|^(FAIL|ERROR): ' "$logs/run-$run.log" | sed 's/^/    /'
+        # CTest's failed scripts, and unittest's failed cases within them
+        # with their tracebacks: the run's log may not outlive the run (under
+        # scripts/test-in-chroot.sh it goes with the chroot).
+        { grep -E '^\s+[0-9]+ - desktop_' "$logs/run-$run.log"
+          awk '/^====================+$/ { inside = 1 } /^Ran [0-9]+ tests? in / { inside = 0 } inside' \
+            "$logs/run-$run.log"; } | sed 's/^/    /'
         echo "    (the run's whole output: $logs/run-$run.log)"
       fi
     done
