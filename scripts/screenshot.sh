@@ -3,7 +3,7 @@
 # Pictures of the main window, the formula window and the About window, taken
 # on a virtual X server, and of a message box under openbox, into
 # docs/screenshots/ (or the folder given); the main window also as GNOME
-# starts it and at Qt's scale factor 2.
+# starts it, at Qt's scale factor 2 and under KWin with the Breeze schemes.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/display.sh"
@@ -98,3 +98,10 @@ PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$VELQUIST_ROOT/tests/desktop" \
   /usr/bin/python3 "$VELQUIST_ROOT/tests/desktop/gnome_pictures.py" \
   "$VELQUIST_RELEASE_BUILD/app/velquist" "$out"
 echo "Saved: $out/gnome-*.png"
+
+# Under KWin with Plasma 6's Qt theme and the Breeze colour schemes, where
+# they are installed (from Debian 13 on).
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$VELQUIST_ROOT/tests/desktop" \
+  VELQUIST_PROGRAM_TABLES="$VELQUIST_RELEASE_BUILD/program-tables.json" \
+  /usr/bin/python3 "$VELQUIST_ROOT/tests/desktop/plasma_pictures.py" \
+  "$VELQUIST_RELEASE_BUILD/app/velquist" "$out"
