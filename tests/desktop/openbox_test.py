@@ -130,7 +130,9 @@ class Openbox(SessionCase):
         self.assertTrue(main in order and box in order, f"stacking {order}")
         self.assertGreater(order.index(box), order.index(main),
                            f"the box went below the main window: {[hex(w) for w in order]}")
-        self.assertEqual(x.active(), box, "the active window after the click")
+        # openbox names the active window once it has read the same focus
+        # change the wait above saw, which may be a moment later.
+        wait_for(x.active, box, "the active window after the click")
         # The box still has the keyboard focus: Esc closes it, and the main
         # window stays (an Esc reaching it would end the program).
         s.key("Escape")
