@@ -155,21 +155,28 @@ class Session:
         named as AT-SPI names them), the second once
         the menu is up: its items are on the AT-SPI bus before it shows. The
         window is made active first, with a click on its empty lower right
-        corner: a window manager that activates it on the click on the menu
-        would close the menu that click opened."""
+        corner, and counted active by the window manager too: a window
+        manager that activates it on the click on the menu would close the
+        menu that click opened."""
         menu = self.control(menu_name, role="menu item")
         frame = menu
         while frame is not None and not atspi.has_role(frame, "frame"):
             frame = frame.parent
-        if frame is not None and not atspi.is_active(frame):
-            x, y, w, h = self.extents(frame)
-            self.click(x + w - 20, y + h - 20)
-            wait_until(lambda: atspi.is_active(frame), f'"{frame.name}" active')
+        if frame is not None:
+            if not atspi.is_active(frame):
+                x, y, w, h = self.extents(frame)
+                self.click(x + w - 20, y + h - 20)
+                wait_until(lambda: atspi.is_active(frame), f'"{frame.name}" active')
+            self.wait_window_manager_active(frame.name)
         self.click_control(menu)
         acc = self.app.wait_control(item, role="menu item")
         wait_until(lambda: atspi.is_showing(acc), f'the menu item "{item}" shown')
         self.wait_shown_at(*self.control_centre(acc))
         self.click_control(acc)
+
+    def wait_window_manager_active(self, title):
+        """Returns once the window manager, where the session has one that
+        this process can ask, counts the window active too."""
 
     def wait_shown_at(self, x, y):
         """Returns once the display server shows the program's window there."""
@@ -216,6 +223,15 @@ class XSession(Session):
 
     def numlock(self, on):
         self.input.numlock(on)
+
+    def wait_window_manager_active(self, title):
+        """The program may count its window active before the window manager
+        has read the same focus change; until then KWin still catches a
+        click on the window with the grab it keeps on inactive windows and
+        activates the window anew, which can close the menu the click opens."""
+        if self.window_manager:
+            wid = self.x.wait_window(title)
+            wait_for(self.x.active, wid, f'"{title}" active for the window manager')
 
     def wait_shown_at(self, x, y):
         """The X server shows a menu of the program's (a popup, which no
